@@ -1,0 +1,23 @@
+# tellwick_add_test(NAME SOURCES ... LIBS ... [DISPLAY xvfb|offscreen] [ENV ...] [TIMEOUT s])
+# One self-contained test executable, registered with CTest.
+#   DISPLAY offscreen (default): widgets on Qt's offscreen platform.
+#   DISPLAY xvfb: the test runs under its own real X server (tests/tools/with-xvfb).
+function(tellwick_add_test name)
+  cmake_parse_arguments(T "" "DISPLAY;TIMEOUT" "SOURCES;LIBS;ENV;ARGS" ${ARGN})
+  if(NOT T_DISPLAY)
+    set(T_DISPLAY offscreen)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  if(T_DISPLAY STREQUAL "xvfb")
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/with-xvfb $<TARGET_FILE:${name}> ${T_ARGS})
+    set(env "${T_ENV}")
+  else()
+    add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
+    set(env "QT_QPA_PLATFORM=offscreen;${T_ENV}")
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+  if(T_TIMEOUT)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  endif()
+endfunction()
