@@ -1,0 +1,32 @@
+#include "Launcher.h"
+
+#include "FirstRun.h"
+#include "StartTellwick.h"
+
+#include <cstdio>
+
+namespace launcher {
+
+QString startFailureMessage(const QString &program, const QString &reason)
+{
+    return QStringLiteral("Pradlow could not start Tellwick.\n\nProgram: %1\n%2")
+        .arg(program, reason);
+}
+
+int runLauncher(const QString &programFolder, const FailureReport &reportFailure)
+{
+    const SeedOutcome seed = SeedRecentList(programFolder);
+    if (seed.result == SeedResult::WriteFailed) {
+        // The marker is gone already; Tellwick starts with an empty list instead.
+        std::fprintf(stderr, "Pradlow: could not write Recent.dat: %s\n",
+                     qUtf8Printable(seed.error));
+    }
+
+    const StartOutcome start = startTellwick(programFolder);
+    if (start.started)
+        return 0;
+    reportFailure(startFailureMessage(start.program, start.error));
+    return 1;
+}
+
+} // namespace launcher

@@ -1,0 +1,33 @@
+// Pradlow: seeds Tellwick's recent list on the first run and starts Tellwick.
+// It shows no window; only a failure to start Tellwick is reported.
+
+#include "Launcher.h"
+#include "StartTellwick.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <memory>
+
+int main(int argc, char *argv[])
+{
+    QString failure;
+    int exitCode = 0;
+    {
+        QCoreApplication app(argc, argv);
+        exitCode = launcher::runLauncher(QCoreApplication::applicationDirPath(),
+                                         [&failure](const QString &message) { failure = message; });
+    }
+    if (failure.isEmpty())
+        return exitCode;
+
+    std::fprintf(stderr, "%s\n", qUtf8Printable(failure));
+    if (launcher::desktopAvailable()) {
+        QApplication gui(argc, argv);
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Pradlow"), failure, QMessageBox::Ok);
+        box.exec();
+    }
+    return exitCode;
+}
