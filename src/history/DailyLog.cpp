@@ -1,0 +1,44 @@
+#include "DailyLog.h"
+
+#include "TextFile.h"
+
+#include <QDir>
+
+QString LogClock::timeText(const QTime &time) const
+{
+    // The long time format, without a time zone: hours, minutes and seconds.
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QLatin1Char('t'));
+    return locale.toString(time, format.trimmed());
+}
+
+DailyLog::DailyLog(QString programFolder, LogClock clock)
+    : m_programFolder(std::move(programFolder)), m_clock(std::move(clock))
+{
+}
+
+void DailyLog::EnsureLogsFolder()
+{
+    const QStringList entries =
+        QDir(m_programFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (entries.contains(QStringLiteral("Logs")) || entries.contains(QStringLiteral("logs")))
+        return;
+    QDir(m_programFolder).mkdir(QStringLiteral("Logs"));
+}
+
+QString DailyLog::logFilePath(const QDate &date) const
+{
+    QString name = m_clock.dateText(date);
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return m_programFolder + QStringLiteral("/Logs/") + name + QStringLiteral(".log");
+}
+
+void DailyLog::WriteLog(const QString &text)
+{
+    const QDate today = m_clock.now().date();
+    if (today != m_cachedDate) {
+        m_cachedDate = today;
+        m_cachedPath = logFilePath(today);
+    }
+    textfile::appendToFile(m_cachedPath, textfile::encode(text + QStringLiteral("\r\n")));
+}

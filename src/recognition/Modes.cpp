@@ -1,0 +1,94 @@
+#include "Modes.h"
+
+#include "Form1.h"
+#include "General.h"
+#include "MessageBox.h"
+#include "SpeechListBox.h"
+
+Modes::Modes(Form1 &form) : m_form(form) {}
+
+QString Modes::phraseOf(const QString &pcs, const QString &word)
+{
+    return pcs.isEmpty() ? word : pcs + QLatin1Char(' ') + word;
+}
+
+void Modes::ClearModeChecks()
+{
+    m_form.MnuDisable->setChecked(false);
+    m_form.MnuHandsFree->setChecked(false);
+    m_form.MnuRDisable->setChecked(false);
+    m_form.MnuRHandsfree->setChecked(false);
+}
+
+void Modes::MnuDisable_Click()
+{
+    ClearModeChecks();
+    m_form.MnuDisable->setChecked(true);
+    m_form.MnuRDisable->setChecked(true);
+    EnterEditorMode();
+}
+
+void Modes::MnuHandsFree_Click()
+{
+    ClearModeChecks();
+    m_form.MnuHandsFree->setChecked(true);
+    m_form.MnuRHandsfree->setChecked(true);
+    EnterHandsFreeMode();
+}
+
+void Modes::EnterEditorMode()
+{
+    m_form.ObApp->setEnabled(true);
+    m_form.ObWord->show();
+    m_form.Com->setEnabled(true);
+    m_form.ObWord2->setShown(false);
+    m_form.ObWord2->setEditorMode(true);
+    m_form.ObWord2->setListening(false);
+    m_form.TmrWordFind->stop();
+    m_form.ObWord2->clearPhrases();
+}
+
+void Modes::EnterHandsFreeMode()
+{
+    m_form.ObApp->setEnabled(false);
+    m_form.ObWord->hide();
+    m_form.Com->setEnabled(false);
+    m_form.ObWord2->setShown(true);
+    m_form.ObWord2->setEditorMode(false);
+    m_form.ObWord2->clearPhrases();
+    if (m_form.ObWord->count() == 0) {
+        ShowMessage(&m_form, QStringLiteral("You cannot use Tellwick with an empty wordlist!"), QStringLiteral("Error"));
+        MnuDisable_Click();
+        return;
+    }
+    const AppState &state = m_form.state();
+    for (int i = 0; i < m_form.ObWord->count(); ++i) {
+        const QString &pcs = state.AppWord.at(m_form.general().FindSelectedApp(), 0).Command;
+        m_form.ObWord2->addPhrase(phraseOf(pcs, m_form.ObWord->item(i)->text()));
+    }
+    m_form.ObWord2->setListening(true);
+    m_form.TmrWordFind->start();
+}
+
+void Modes::TmrWordFind_Timer()
+{
+    const QString phrase = m_form.ObWord2->selectedPhrase();
+    if (phrase.isEmpty())
+        return;
+    const QString appText = m_form.ObApp->selectedText();
+    const AppState &state = m_form.state();
+    const QString &pcs = state.AppWord.at(m_form.general().FindSelectedApp(), 0).Command;
+    // The PCS and its space are cut off by length, not compared.
+    const QString word = pcs.isEmpty() ? phrase : phrase.mid(pcs.size() + 1);
+    m_form.ObWord2->clearSelection();
+    const int a = state.AppWord.FindApp(appText);
+    if (a == 0)
+        return;
+    const int w = state.AppWord.FindWord(a, word);
+    if (w == 0)
+        return;
+    // A copy: a reload during playback must not change what is being played.
+    const QString command = state.AppWord.at(a, w).Command;
+    if (m_play)
+        m_play(command);
+}

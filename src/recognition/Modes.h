@@ -1,0 +1,32 @@
+#pragma once
+// Editor mode and Hands Free mode, and the poll that plays what was recognised.
+
+#include <QString>
+
+#include <functional>
+
+class Form1;
+
+class Modes {
+public:
+    explicit Modes(Form1 &form);
+
+    void ClearModeChecks();
+    // The Editor and Hands Free items of the Actions menu and of the tray menu.
+    void MnuDisable_Click();
+    void MnuHandsFree_Click();
+    void EnterEditorMode();
+    void EnterHandsFreeMode();
+    // One tick of TmrWordFind.
+    void TmrWordFind_Timer();
+
+    // What plays a recognised word's command (the keyboard playback).
+    void setPlayer(std::function<void(const QString &)> play) { m_play = std::move(play); }
+
+    // The phrase said for a word: the PCS, a space and the word; the word alone without a PCS.
+    static QString phraseOf(const QString &pcs, const QString &word);
+
+private:
+    Form1 &m_form;
+    std::function<void(const QString &)> m_play;
+};

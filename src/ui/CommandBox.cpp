@@ -1,0 +1,31 @@
+#include "CommandBox.h"
+
+#include <QKeyEvent>
+
+CommandBox::CommandBox(QWidget *parent) : QLineEdit(parent)
+{
+    setAlignment(Qt::AlignCenter);
+    setMouseTracking(true);
+}
+
+void CommandBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        emit enterPressed();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void CommandBox::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    emit focusGained();
+}
+
+void CommandBox::mouseMoveEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseMoveEvent(event);
+    emit mouseMoved();
+}

@@ -1,0 +1,154 @@
+#include "Form1.h"
+
+#include "General.h"
+#include "Modes.h"
+#include "ProfileEdits.h"
+#include "SpeechListBox.h"
+#include "SysTrayModule.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace {
+
+// Client-area pixels of the window at 96 dpi.
+constexpr int ClientWidth = 410;
+constexpr int ClientHeight = 285;
+
+QAction *addItem(QMenu *menu, const QString &caption)
+{
+    return menu->addAction(caption);
+}
+
+} // namespace
+
+Form1::Form1(const QString &programFolder, QWidget *parent)
+    : QMainWindow(parent), m_programFolder(programFolder), m_log(programFolder)
+{
+    setWindowTitle(QStringLiteral("Tellwick"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowIcon(QIcon(m_programFolder + QStringLiteral("/tellwick.png")));
+    buildControls();
+    buildMenus();
+    m_general = std::make_unique<General>(*this);
+    m_modes = std::make_unique<Modes>(*this);
+    m_tray = std::make_unique<SysTrayModule>(*this);
+    m_edits = std::make_unique<ProfileEdits>(*this);
+    connectHandlers();
+}
+
+Form1::~Form1() = default;
+
+void Form1::buildControls()
+{
+    auto *client = new QWidget(this);
+    client->setFixedSize(ClientWidth, ClientHeight);
+    client->setMouseTracking(true);
+    setCentralWidget(client);
+    setMouseTracking(true);
+
+    LblFileName = new QLabel(QStringLiteral("(No file loaded)"), client);
+    LblFileName->setGeometry(8, 0, 393, 33);
+    LblFileName->setAlignment(Qt::AlignCenter);
+
+    ObApp = new ListBox(client);
+    ObApp->setObjectName(QStringLiteral("ObApp"));
+    ObApp->setGeometry(8, 32, 193, 251);
+
+    ObWord = new ListBox(client);
+    ObWord->setObjectName(QStringLiteral("ObWord"));
+    ObWord->setGeometry(208, 32, 193, 212);
+
+    ObWord2 = new SpeechListBox(client);
+    ObWord2->setObjectName(QStringLiteral("ObWord2"));
+    ObWord2->setGeometry(ObWord->geometry());
+    ObWord2->setShown(false);
+
+    Label1 = new QLabel(QStringLiteral("Command Issued:"), client);
+    Label1->setGeometry(272, 248, 89, 17);
+
+    Com = new CommandBox(client);
+    Com->setObjectName(QStringLiteral("Com"));
+    Com->setGeometry(208, 264, 193, 19);
+    Com->setEnabled(false);
+
+    TmrWordFind = new QTimer(this);
+    TmrWordFind->setInterval(500);
+}
+
+void Form1::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+
+    MnuFile = bar->addMenu(QStringLiteral("&File"));
+    MnuNew = addItem(MnuFile, QStringLiteral("&New..."));
+    MnuOpen = addItem(MnuFile, QStringLiteral("&Open Existing"));
+    MnuFile->addSeparator();
+    MnuDelCurrent = addItem(MnuFile, QStringLiteral("&Delete Current .voi"));
+    MnuFile->addSeparator();
+    MnuRecentFiles = MnuFile->addMenu(QStringLiteral("&Recent Files"));
+    for (std::size_t i = 0; i < MnuRecent.size(); ++i) {
+        MnuRecent[i] = addItem(MnuRecentFiles, QString());
+        MnuRecent[i]->setVisible(i == 0);
+    }
+    MnuFile->addSeparator();
+    MnuExit = addItem(MnuFile, QStringLiteral("&Exit"));
+
+    MnuView = bar->addMenu(QStringLiteral("&View"));
+    MnuHideTellwick = addItem(MnuView, QStringLiteral("&Hide Tellwick"));
+
+    MnuActions = bar->addMenu(QStringLiteral("&Actions"));
+    MnuHandsFree = addItem(MnuActions, QStringLiteral("&Hands Free"));
+    MnuHandsFree->setCheckable(true);
+    MnuDisable = addItem(MnuActions, QStringLiteral("&Editor"));
+    MnuDisable->setCheckable(true);
+    MnuDisable->setChecked(true);
+    MnuActions->addSeparator();
+    MnuEditPCS = addItem(MnuActions, QStringLiteral("&PCS..."));
+
+    MnuTopHelp = bar->addMenu(QStringLiteral("&Help"));
+    MnuHelp = addItem(MnuTopHelp, QStringLiteral("&Help..."));
+    MnuDonate = addItem(MnuTopHelp, QStringLiteral("&Donate"));
+    MnuTopHelp->addSeparator();
+    MnuAbout = addItem(MnuTopHelp, QStringLiteral("&About Tellwick..."));
+
+    // Pop-up menus that belong to no menu bar entry.
+    MnuObApp = new QMenu(this);
+    MnuAppNewApp = addItem(MnuObApp, QStringLiteral("&New App/Game..."));
+    MnuAppEdit = addItem(MnuObApp, QStringLiteral("&Edit App/Game"));
+    MnuObApp->addSeparator();
+    MnuAppDelete = addItem(MnuObApp, QStringLiteral("&Delete"));
+
+    MnuObWord = new QMenu(this);
+    MnuNewWord = addItem(MnuObWord, QStringLiteral("&New Word..."));
+    MnuEditWord = addItem(MnuObWord, QStringLiteral("&Edit Word"));
+    MnuObWord->addSeparator();
+    MnuDeleteWord = addItem(MnuObWord, QStringLiteral("&Delete"));
+
+    MnuIconRightClick = new QMenu(this);
+    MnuRHandsfree = addItem(MnuIconRightClick, QStringLiteral("Hands Free"));
+    MnuRHandsfree->setCheckable(true);
+    MnuIconRightClick->addSeparator();
+    MnuRDisable = addItem(MnuIconRightClick, QStringLiteral("Editor"));
+    MnuRDisable->setCheckable(true);
+    MnuRDisable->setChecked(true);
+    MnuIconRightClick->addSeparator();
+    MnuRShowTellwick = addItem(MnuIconRightClick, QStringLiteral("Restore Tellwick"));
+    MnuIconRightClick->addSeparator();
+    MnuExitApp = addItem(MnuIconRightClick, QStringLiteral("Exit Tellwick"));
+}
+
+void Form1::showCentred()
+{
+    adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    show();
+    setFixedSize(size());
+}

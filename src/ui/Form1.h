@@ -1,0 +1,122 @@
+#pragma once
+// The main window: the open voice file as the app list, the word list and the
+// command box, with the menu bar and the two list pop-up menus.
+
+#include "AppState.h"
+#include "CommandBox.h"
+#include "DailyLog.h"
+#include "ListBox.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QTimer>
+
+#include <array>
+#include <memory>
+
+class General;
+class SpeechListBox;
+class Modes;
+class SysTrayModule;
+class ProfileEdits;
+class Form3;
+
+class Form1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // programFolder: where Recent.dat, the Logs folder and new voice files live.
+    explicit Form1(const QString &programFolder, QWidget *parent = nullptr);
+    ~Form1() override;
+
+    // The start of the program; runs once, before the window is first shown.
+    void Form_Load();
+    // Shows the window centred on the screen.
+    void showCentred();
+
+    AppState &state() { return m_state; }
+    General &general() { return *m_general; }
+    Modes &modes() { return *m_modes; }
+    SysTrayModule &tray() { return *m_tray; }
+    DailyLog &log() { return m_log; }
+    const QString &programFolder() const { return m_programFolder; }
+
+    // Controls.
+    QLabel *LblFileName = nullptr;
+    ListBox *ObApp = nullptr;
+    ListBox *ObWord = nullptr;
+    SpeechListBox *ObWord2 = nullptr;
+    QLabel *Label1 = nullptr;
+    CommandBox *Com = nullptr;
+    QTimer *TmrWordFind = nullptr;
+
+    // Menus and their items.
+    QMenu *MnuFile = nullptr;
+    QAction *MnuNew = nullptr;
+    QAction *MnuOpen = nullptr;
+    QAction *MnuDelCurrent = nullptr;
+    QMenu *MnuRecentFiles = nullptr;
+    std::array<QAction *, 5> MnuRecent{}; // MnuRecent1 to MnuRecent5
+    QAction *MnuExit = nullptr;
+    QMenu *MnuObApp = nullptr;
+    QAction *MnuAppNewApp = nullptr;
+    QAction *MnuAppEdit = nullptr;
+    QAction *MnuAppDelete = nullptr;
+    QMenu *MnuObWord = nullptr;
+    QAction *MnuNewWord = nullptr;
+    QAction *MnuEditWord = nullptr;
+    QAction *MnuDeleteWord = nullptr;
+    QMenu *MnuView = nullptr;
+    QAction *MnuHideTellwick = nullptr;
+    QMenu *MnuActions = nullptr;
+    QAction *MnuHandsFree = nullptr;
+    QAction *MnuDisable = nullptr;
+    QAction *MnuEditPCS = nullptr;
+    QMenu *MnuIconRightClick = nullptr;
+    QAction *MnuRHandsfree = nullptr;
+    QAction *MnuRDisable = nullptr;
+    QAction *MnuRShowTellwick = nullptr;
+    QAction *MnuExitApp = nullptr;
+    QMenu *MnuTopHelp = nullptr;
+    QAction *MnuHelp = nullptr;
+    QAction *MnuDonate = nullptr;
+    QAction *MnuAbout = nullptr;
+
+    // Handlers of the window's controls and menus.
+    void ObApp_MouseDown(Qt::MouseButton button);
+    void ObApp_KeyUp();
+    void ObApp_GotFocus();
+    void ObWord_MouseDown(Qt::MouseButton button);
+    void ObWord_KeyUp();
+    void ObWord_GotFocus();
+    void Com_GotFocus();
+    void MnuActions_Click();
+    void UpdateAppMenu();
+    void UpdateWordMenu();
+    void MnuFile_Click();
+    void MnuOpen_Click();
+    void MnuRecent_Click(int n);
+    void MnuDelCurrent_Click();
+    void MnuHelp_Click();
+    void MnuDonate_Click();
+    void MnuAbout_Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void connectHandlers();
+
+    QString m_programFolder;
+    AppState m_state;
+    DailyLog m_log;
+    std::unique_ptr<General> m_general;
+    std::unique_ptr<Modes> m_modes;
+    std::unique_ptr<SysTrayModule> m_tray;
+    std::unique_ptr<ProfileEdits> m_edits;
+    Form3 *m_form3 = nullptr;
+};

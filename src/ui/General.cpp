@@ -1,0 +1,99 @@
+#include "General.h"
+
+#include "Form1.h"
+#include "SpeechListBox.h"
+
+General::General(Form1 &form) : m_form(form), m_state(form.state()) {}
+
+QString General::version() { return QStringLiteral(TELLWICK_VERSION); }
+
+QString General::programFile(const QString &name) const { return m_form.programFolder() + QLatin1Char('/') + name; }
+
+QString General::currentDateText() const
+{
+    const LogClock &clock = m_form.log().clock();
+    return clock.dateText(clock.now().date());
+}
+
+QString General::currentTimeText() const
+{
+    const LogClock &clock = m_form.log().clock();
+    return clock.timeText(clock.now().time());
+}
+
+void General::EnsureLogsFolder() { m_form.log().EnsureLogsFolder(); }
+
+void General::WriteLog(const QString &text) { m_form.log().WriteLog(text); }
+
+int General::FindSelectedApp() const { return m_state.AppWord.FindApp(m_form.ObApp->selectedText()); }
+
+void General::FillAppList()
+{
+    ListBox *obApp = m_form.ObApp;
+    ListBox *obWord = m_form.ObWord;
+    const CommandTable &table = m_state.AppWord;
+    for (int p = 1; p <= CommandTable::MaxSlot; ++p) {
+        const QString &name = table.at(p, 0).ObName;
+        if (!name.isEmpty())
+            obApp->addItem(name);
+    }
+    m_form.Com->clear();
+    obWord->clear();
+
+    if (m_state.RestoreAppIndex == -1) {
+        if (obApp->count() > 0)
+            obApp->selectIndex(0);
+        FillWordList(obApp->selectedText());
+    } else {
+        // A position the list refuses is stepped back until it is accepted.
+        while (m_state.RestoreAppIndex >= 0 && !obApp->selectIndex(m_state.RestoreAppIndex))
+            --m_state.RestoreAppIndex;
+        m_form.Com->clear();
+        FillWordList(obApp->selectedText());
+    }
+
+    if (m_state.RestoreWordIndex == -1)
+        return;
+    while (m_state.RestoreWordIndex >= 0 && !obWord->selectIndex(m_state.RestoreWordIndex))
+        --m_state.RestoreWordIndex;
+    m_state.RestoreWordIndex = obWord->selectedIndex();
+    if (obWord->selectedIndex() != -1)
+        ShowCommand(obApp->selectedText(), obWord->selectedText());
+}
+
+void General::FillWordList(const QString &profileName)
+{
+    ListBox *obWord = m_form.ObWord;
+    obWord->clear();
+    const CommandTable &table = m_state.AppWord;
+    const int p = table.FindApp(profileName);
+    if (p == 0)
+        return;
+    for (int w = 1; w <= CommandTable::MaxSlot; ++w) {
+        const QString &word = table.at(p, w).ObName;
+        if (word.isEmpty())
+            break;
+        obWord->addItem(word);
+    }
+}
+
+void General::ShowCommand(const QString &profileName, const QString &word)
+{
+    CommandBox *com = m_form.Com;
+    com->clear();
+    com->setEnabled(true);
+    const CommandTable &table = m_state.AppWord;
+    const int p = table.FindApp(profileName);
+    const int w = p == 0 ? 0 : table.FindWord(p, word);
+    if (w == 0) // nothing to show; never read a header as a word
+        return;
+    com->setText(table.at(p, w).Command);
+    com->selectAll();
+}
+
+void General::SetActionsAvailable(bool available)
+{
+    m_form.MnuActions->menuAction()->setVisible(available);
+    m_form.MnuRHandsfree->setEnabled(available);
+    m_form.MnuRDisable->setEnabled(available);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The routines the main window shares with the other parts of the program:
+// list filling, voice files, the recent-files list and the log.
+
+#include <QSet>
+#include <QString>
+
+class Form1;
+struct AppState;
+
+class General {
+public:
+    explicit General(Form1 &form);
+
+    // Lists and menus.
+    void FillAppList();
+    void FillWordList(const QString &profileName);
+    void ShowCommand(const QString &profileName, const QString &word);
+    void SetActionsAvailable(bool available);
+    int FindSelectedApp() const;
+
+    // Voice files. SaveVoiFile returns false (and has told the user) when the
+    // file could not be written; the file on disk is then unchanged.
+    void LoadVoiFile();
+    bool SaveVoiFile();
+    void OpenVoiFile(const QString &path);
+
+    // The recent-files list.
+    bool LoadRecentFiles();
+    void PruneRecentFiles();
+    void RefreshRecentMenu();
+    void SaveRecentFiles();
+    void AddRecentFile();
+    void DropFirstRecentFile();
+
+    // The log.
+    void EnsureLogsFolder();
+    void WriteLog(const QString &text);
+
+    QString programFile(const QString &name) const;
+    // The program's version: major.minor.revision.
+    static QString version();
+    // The open line and the start and close lines share these renderings.
+    QString currentDateText() const;
+    QString currentTimeText() const;
+
+private:
+    Form1 &m_form;
+    AppState &m_state;
+    QSet<QString> m_overflowTold; // voice files whose left-out entries the user has been told of
+    bool m_recentSaveFailureTold = false;
+};

@@ -1,0 +1,89 @@
+// The recent-files list, its menu items and the opening of voice files.
+#include "General.h"
+
+#include "Form1.h"
+#include "MessageBox.h"
+#include "TextFile.h"
+
+#include <QDir>
+
+namespace {
+
+// The first character turned to upper case (a drive letter becomes a capital).
+QString withCapitalFirst(const QString &path)
+{
+    if (path.isEmpty())
+        return path;
+    return path.left(1).toUpper() + path.mid(1);
+}
+
+} // namespace
+
+bool General::LoadRecentFiles() { return m_state.RecentFiles.load(programFile(QStringLiteral("Recent.dat"))); }
+
+void General::PruneRecentFiles() { m_state.RecentFiles.prune(textfile::canOpenForReading); }
+
+void General::RefreshRecentMenu()
+{
+    PruneRecentFiles();
+    for (std::size_t i = 0; i < m_form.MnuRecent.size(); ++i) {
+        m_form.MnuRecent[i]->setText(QString());
+        if (i > 0)
+            m_form.MnuRecent[i]->setVisible(false);
+    }
+    const RecentList &list = m_state.RecentFiles;
+    if (!list.slot(1).isEmpty())
+        m_form.MnuRecent[0]->setText(list.slot(1));
+    for (int n = 2; n <= RecentList::SlotCount; ++n) {
+        if (list.slot(n).isEmpty())
+            continue;
+        m_form.MnuRecent[n - 1]->setText(list.slot(n));
+        m_form.MnuRecent[n - 1]->setVisible(true);
+    }
+    if (!list.slot(1).isEmpty() && m_state.AutoOpenPending) {
+        m_state.AutoOpenPending = false;
+        OpenVoiFile(list.slot(1));
+    }
+}
+
+void General::SaveRecentFiles()
+{
+    RefreshRecentMenu();
+    const QString path = programFile(QStringLiteral("Recent.dat"));
+    if (!m_state.RecentFiles.save(path) && !m_recentSaveFailureTold) {
+        m_recentSaveFailureTold = true;
+        ShowMessage(&m_form,
+                    QStringLiteral("Tellwick could not write its list of recent files \"%1\". The list will not be "
+                                   "remembered the next time Tellwick starts.")
+                        .arg(QDir::toNativeSeparators(path)),
+                    QStringLiteral("Tellwick"), MessageIcon::Warning);
+    }
+    if (!m_state.RecentFiles.slot(1).isEmpty())
+        m_state.RecentMenuEnabled = true;
+}
+
+void General::AddRecentFile()
+{
+    m_state.RecentFiles.add(m_state.CurrentVoiFile);
+    SaveRecentFiles();
+}
+
+void General::DropFirstRecentFile()
+{
+    m_state.RecentFiles.dropFirst();
+    SaveRecentFiles();
+}
+
+void General::OpenVoiFile(const QString &path)
+{
+    m_state.RestoreAppIndex = -1;
+    m_state.RestoreWordIndex = -1;
+    m_state.CurrentVoiFile = withCapitalFirst(path);
+    WriteLog(QStringLiteral("Voi file opened at ") + currentTimeText() + QStringLiteral(", Filename = ")
+             + m_state.CurrentVoiFile);
+    WriteLog(QString());
+    m_form.LblFileName->setText(m_state.CurrentVoiFile);
+    SetActionsAvailable(true);
+    AddRecentFile();
+    LoadVoiFile();
+}

@@ -1,0 +1,21 @@
+// What runs when the main window loads: the start of the program.
+#include "Form1.h"
+
+#include "General.h"
+
+#include <QCoreApplication>
+
+void Form1::Form_Load()
+{
+    m_state.AutoOpenPending = true;
+    m_general->SetActionsAvailable(false);
+    m_general->EnsureLogsFolder();
+    m_general->WriteLog(QStringLiteral("Tellwick Opened on ") + m_general->currentDateText() + QStringLiteral(" at ")
+                        + m_general->currentTimeText() + QStringLiteral(", Version: ")
+                        + General::version());
+    m_general->WriteLog(QString());
+    if (m_general->LoadRecentFiles()) {
+        m_state.RecentMenuEnabled = true;
+        m_general->RefreshRecentMenu();
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The notification-area icon of the main window, its pop-up menu, hiding and
+// showing the window, and the exit sequence.
+
+#include <QString>
+#include <QSystemTrayIcon>
+
+#include <functional>
+#include <memory>
+
+class Form1;
+
+class SysTrayModule {
+public:
+    // The mouse messages of the icon that the program acts on.
+    static constexpr int LeftButtonUp = 514;
+    static constexpr int LeftButtonDoubleClick = 515;
+    static constexpr int RightButtonUp = 517;
+
+    explicit SysTrayModule(Form1 &form);
+    ~SysTrayModule();
+
+    // Adds the icon; when it is already there nothing changes.
+    void AddTrayIcon();
+    void RemoveTrayIcon();
+    bool iconVisible() const;
+    QSystemTrayIcon *icon() const { return m_icon.get(); }
+
+    // Acts on one mouse message of the icon (514, 515, 517; others do nothing).
+    void TrayMessage(int message);
+    static int messageOf(QSystemTrayIcon::ActivationReason reason);
+
+    void MnuHideTellwick_Click();
+    void MnuRShowTellwick_Click();
+    void MnuExit_Click();
+    // The close request: hides unless Exit asked for it; then the exit sequence.
+    // Returns true when the window may close.
+    bool Form_Unload();
+
+    // Ends the process at once; tests replace it.
+    void setProcessEnd(std::function<void()> end) { m_endProcess = std::move(end); }
+
+private:
+    void showTrayMenu();
+
+    Form1 &m_form;
+    std::unique_ptr<QSystemTrayIcon> m_icon;
+    std::function<void()> m_endProcess;
+};
