@@ -1,0 +1,75 @@
+// Lines of 8-bit text files, and replacing a file without ever leaving half of it.
+#include "TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestTextFile : public QObject {
+    Q_OBJECT
+private slots:
+    void splitLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("empty text has no line") << QString() << QStringList();
+        QTest::newRow("CR LF ends lines") << "a\r\nb\r\n" << QStringList{"a", "b"};
+        QTest::newRow("a lone CR ends a line") << "a\rb" << QStringList{"a", "b"};
+        QTest::newRow("a lone LF stays in its line") << "a\nb\r\n" << QStringList{"a\nb"};
+        QTest::newRow("LF CR: the LF belongs to the first line") << "a\n\rb" << QStringList{"a\n", "b"};
+        QTest::newRow("empty lines are lines") << "\r\n\r\nx\r\n" << QStringList{"", "", "x"};
+        QTest::newRow("last line without an end") << "a\r\nb" << QStringList{"a", "b"};
+        QTest::newRow("CR CR LF") << "a\r\r\n" << QStringList{"a", ""};
+    }
+    void splitLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        QCOMPARE(textfile::splitLines(text), lines);
+    }
+
+    void replaceFileWritesExactBytes()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("x.voi");
+        QVERIFY(textfile::replaceFile(path, "old contents\r\n").ok);
+        QVERIFY(textfile::replaceFile(path, QByteArray("\xAC" "cr\r\n")).ok);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("\xAC" "cr\r\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"x.voi"}); // nothing left beside it
+    }
+
+    void failedReplaceLeavesTheOldFileAndSaysWhy()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("missing folder/x.voi");
+        const textfile::WriteResult result = textfile::replaceFile(path, "data");
+        QVERIFY(!result.ok);
+        QVERIFY(!result.error.isEmpty());
+
+        // A file that stands where the new contents cannot go keeps its bytes.
+        const QString blocked = dir.filePath("blocked");
+        QVERIFY(QDir().mkpath(blocked + "/x"));
+        QVERIFY(!textfile::replaceFile(blocked + "/x", "data").ok);
+        QVERIFY(QFileInfo(blocked + "/x").isDir());
+    }
+
+    void readAllReportsAMissingFile()
+    {
+        const textfile::ReadResult result = textfile::readAll("/nonexistent/folder/file.voi");
+        QVERIFY(!result.ok);
+        QVERIFY(!result.error.isEmpty());
+    }
+
+    void encodeRefusesNothingButMarksUnencodable()
+    {
+        QCOMPARE(textfile::encode(QString::fromUtf16(u"\u00AC\u20AC\u0142")), QByteArray("\xAC\x80?"));
+        QCOMPARE(textfile::firstUnencodable(QString::fromUtf16(u"ab\u0142")), QChar(0x0142));
+        QVERIFY(textfile::firstUnencodable(QString::fromUtf16(u"\u00AC\u20AC")).isNull());
+    }
+};
+
+QTEST_APPLESS_MAIN(TestTextFile)
+#include "test_text_file.moc"
