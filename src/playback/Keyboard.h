@@ -1,0 +1,42 @@
+#pragma once
+// The keyboard as the key synthesis sees it: the four user32 services it is built
+// on. Every backend (Windows, X11, the test recorder) implements exactly these, so
+// that SendKeys runs unchanged on each of them.
+
+#include <cstdint>
+
+namespace playback {
+
+// Shift-state bits in the high byte of a key scan result.
+inline constexpr std::int16_t kShiftBit = 0x100;
+inline constexpr std::int16_t kCtrlBit = 0x200;
+inline constexpr std::int16_t kAltBit = 0x400;
+
+// keybd_event flags.
+inline constexpr std::uint32_t kExtendedKey = 1;
+inline constexpr std::uint32_t kKeyUp = 2;
+
+// MapVirtualKeyA map types.
+inline constexpr unsigned kVirtualKeyToScanCode = 0;
+inline constexpr unsigned kVirtualKeyToChar = 2;
+
+class Keyboard {
+public:
+    virtual ~Keyboard() = default;
+
+    // VkKeyScanA: the key and shift state that type the code page byte in the
+    // active layout. Low byte: virtual-key code; high byte: kShiftBit, kCtrlBit,
+    // kAltBit. -1 when no key types it.
+    virtual std::int16_t vkKeyScan(unsigned char ansiByte) = 0;
+
+    // MapVirtualKeyA: kVirtualKeyToChar gives the unshifted character of the key
+    // (0 when the key yields none); kVirtualKeyToScanCode gives its scan code
+    // (0 when it has none).
+    virtual unsigned mapVirtualKey(unsigned virtualKey, unsigned mapType) = 0;
+
+    // keybd_event: queues one key event for the window with the keyboard focus.
+    virtual void keybdEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags,
+                            std::uintptr_t extraInfo) = 0;
+};
+
+} // namespace playback

@@ -1,0 +1,67 @@
+#include "SendKeys.h"
+
+#include "AnsiCodec.h"
+
+namespace SendKeys {
+namespace {
+
+using playback::Keyboard;
+
+constexpr std::uint8_t kVkShift = 0x10;
+constexpr std::uint8_t kVkControl = 0x11;
+constexpr std::uint8_t kVkMenu = 0x12;
+
+// A key that yields no character is sent as an extended key.
+std::uint32_t extendedFlag(Keyboard &keyboard, std::uint8_t vk)
+{
+    return keyboard.mapVirtualKey(vk, playback::kVirtualKeyToChar) == 0 ? playback::kExtendedKey : 0;
+}
+
+std::uint8_t scanCode(Keyboard &keyboard, std::uint8_t vk)
+{
+    return static_cast<std::uint8_t>(keyboard.mapVirtualKey(vk, playback::kVirtualKeyToScanCode) & 0xFF);
+}
+
+void modifiers(Keyboard &keyboard, std::int16_t k, std::uint32_t flags)
+{
+    if (k & playback::kShiftBit)
+        keyboard.keybdEvent(kVkShift, 0, flags, 0);
+    if (k & playback::kCtrlBit)
+        keyboard.keybdEvent(kVkControl, 0, flags, 0);
+    if (k & playback::kAltBit)
+        keyboard.keybdEvent(kVkMenu, 0, flags, 0);
+}
+
+} // namespace
+
+void SendChar(Keyboard &keyboard, char16_t character)
+{
+    const auto code = ansi::fromWide(character);
+    if (!code)
+        return;
+    const std::int16_t k = keyboard.vkKeyScan(*code);
+    if (k == 0 || k == -1)
+        return;
+    const auto vk = static_cast<std::uint8_t>(k & 0xFF);
+    const std::uint32_t ext = extendedFlag(keyboard, vk);
+    const std::uint8_t scan = scanCode(keyboard, vk);
+
+    modifiers(keyboard, k, 0);
+    keyboard.keybdEvent(vk, scan, ext, 0);
+    keyboard.keybdEvent(vk, scan, ext + playback::kKeyUp, 0);
+    // Released in the order they were pressed, as the key synthesis always has.
+    modifiers(keyboard, k, playback::kKeyUp);
+}
+
+void SendVirtualKey(Keyboard &keyboard, int virtualKey)
+{
+    if (virtualKey < 0 || virtualKey > 255)
+        return;
+    const auto vk = static_cast<std::uint8_t>(virtualKey);
+    const std::uint32_t ext = extendedFlag(keyboard, vk);
+    const std::uint8_t scan = scanCode(keyboard, vk);
+    keyboard.keybdEvent(vk, scan, ext, 0);
+    keyboard.keybdEvent(vk, scan, ext + playback::kKeyUp, 0);
+}
+
+} // namespace SendKeys

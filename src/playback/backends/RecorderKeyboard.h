@@ -1,0 +1,47 @@
+#pragma once
+// A keyboard that types nowhere: it records every key event it is given, with a
+// fixed US English layout (or one a test supplies) for the character look-ups.
+
+#include "Keyboard.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace playback {
+
+struct KeyEvent {
+    std::uint8_t virtualKey = 0;
+    std::uint8_t scanCode = 0;
+    std::uint32_t flags = 0;
+    std::uintptr_t extraInfo = 0;
+    bool operator==(const KeyEvent &) const = default;
+};
+
+class RecorderKeyboard : public Keyboard {
+public:
+    // The key scan result of every code page byte, -1 where no key types it.
+    using Layout = std::array<std::int16_t, 256>;
+    static Layout usEnglish();
+
+    explicit RecorderKeyboard(Layout layout = usEnglish());
+
+    std::int16_t vkKeyScan(unsigned char ansiByte) override;
+    unsigned mapVirtualKey(unsigned virtualKey, unsigned mapType) override;
+    void keybdEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags,
+                    std::uintptr_t extraInfo) override;
+
+    const std::vector<KeyEvent> &events() const { return m_events; }
+    void clear() { m_events.clear(); }
+
+    // Called after each recorded event; lets a test act at an exact point of a playback.
+    void setEventObserver(std::function<void(const KeyEvent &)> observer) { m_observer = std::move(observer); }
+
+private:
+    Layout m_layout;
+    std::vector<KeyEvent> m_events;
+    std::function<void(const KeyEvent &)> m_observer;
+};
+
+} // namespace playback

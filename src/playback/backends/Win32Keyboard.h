@@ -1,0 +1,16 @@
+#pragma once
+// The keyboard of a Windows desktop, straight through user32.
+
+#include "Keyboard.h"
+
+namespace playback {
+
+class Win32Keyboard : public Keyboard {
+public:
+    std::int16_t vkKeyScan(unsigned char ansiByte) override;
+    unsigned mapVirtualKey(unsigned virtualKey, unsigned mapType) override;
+    void keybdEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags,
+                    std::uintptr_t extraInfo) override;
+};
+
+} // namespace playback

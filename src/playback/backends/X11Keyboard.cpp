@@ -1,0 +1,148 @@
+#include "X11Keyboard.h"
+
+#include "AnsiCodec.h"
+#include "PlatformKeyboard.h"
+
+#include <X11/XKBlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace playback {
+namespace {
+
+constexpr std::uint8_t kVkControl = 0x11;
+constexpr std::uint8_t kVkMenu = 0x12;
+
+} // namespace
+
+std::unique_ptr<X11Keyboard> X11Keyboard::open(const char *displayName, std::string &problem)
+{
+    Display *display = XOpenDisplay(displayName);
+    if (!display) {
+        problem = "There is no X display to type into.";
+        return nullptr;
+    }
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display, &event, &error, &major, &minor)) {
+        XCloseDisplay(display);
+        problem = "The X display does not offer the XTEST extension, which key synthesis needs.";
+        return nullptr;
+    }
+    int opcode = 0, xkbEvent = 0;
+    major = XkbMajorVersion;
+    minor = XkbMinorVersion;
+    if (!XkbQueryExtension(display, &opcode, &xkbEvent, &error, &major, &minor)) {
+        XCloseDisplay(display);
+        problem = "The X display does not offer the X keyboard extension (XKB).";
+        return nullptr;
+    }
+    constexpr unsigned long kChanges = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+    XkbSelectEvents(display, XkbUseCoreKbd, kChanges, kChanges);
+    std::unique_ptr<X11Keyboard> keyboard(new X11Keyboard(display, xkbEvent));
+    keyboard->refresh();
+    if (!keyboard->m_map) {
+        problem = "The X display did not give its keyboard layout.";
+        return nullptr;
+    }
+    return keyboard;
+}
+
+X11Keyboard::X11Keyboard(Display *display, int xkbEventBase) : m_display(display), m_xkbEventBase(xkbEventBase) {}
+
+X11Keyboard::~X11Keyboard() { XCloseDisplay(m_display); }
+
+void X11Keyboard::refresh()
+{
+    // The round trip of the state query also brings in every change notice sent before it.
+    XkbStateRec state{};
+    XkbGetState(m_display, XkbUseCoreKbd, &state);
+    bool changed = !m_map || m_map->group() != state.group;
+    while (XPending(m_display)) {
+        XEvent event;
+        XNextEvent(m_display, &event);
+        if (event.type == m_xkbEventBase || event.type == MappingNotify)
+            changed = true;
+    }
+    if (changed) {
+        auto map = x11::X11KeyMap::read(m_display, state.group);
+        if (map || !m_map)
+            m_map = std::move(map);
+    }
+}
+
+std::int16_t X11Keyboard::vkKeyScan(unsigned char ansiByte)
+{
+    refresh();
+    return m_map ? m_map->keyScan(ansi::toWide(ansiByte)) : -1;
+}
+
+unsigned X11Keyboard::mapVirtualKey(unsigned virtualKey, unsigned mapType)
+{
+    if (virtualKey > 255)
+        return 0;
+    const auto vk = static_cast<std::uint8_t>(virtualKey);
+    if (mapType == kVirtualKeyToChar) {
+        refresh();
+        return m_map ? m_map->characterOf(vk) : 0;
+    }
+    if (mapType == kVirtualKeyToScanCode)
+        return m_map ? m_map->scanCodeOf(vk) : 0;
+    return 0;
+}
+
+void X11Keyboard::sendKey(KeyCode code, bool press)
+{
+    if (!code)
+        return;
+    XTestFakeKeyEvent(m_display, code, press ? True : False, CurrentTime);
+    XFlush(m_display);
+}
+
+void X11Keyboard::sendVirtualKey(std::uint8_t virtualKey, bool press)
+{
+    if (m_map)
+        sendKey(m_map->keycodeOf(virtualKey), press);
+}
+
+void X11Keyboard::keybdEvent(std::uint8_t virtualKey, std::uint8_t, std::uint32_t flags, std::uintptr_t)
+{
+    // The scan code and the extended flag select nothing on X: the virtual key
+    // names the key. Alt is the left Alt, since the right one is AltGr on many layouts.
+    if (!m_map)
+        return;
+    const bool press = !(flags & kKeyUp);
+    const KeyCode altGr = m_map->levelThreeKey();
+
+    if (m_ctrlHeldBack) {
+        m_ctrlHeldBack = false;
+        if (virtualKey == kVkMenu && press) {
+            sendKey(altGr, true);
+            m_altGr = AltGr::Held;
+            return;
+        }
+        sendVirtualKey(kVkControl, true);
+    }
+    if (virtualKey == kVkControl && press && altGr && m_altGr == AltGr::Off) {
+        m_ctrlHeldBack = true;
+        return;
+    }
+    if (!press && (virtualKey == kVkControl || virtualKey == kVkMenu) && m_altGr != AltGr::Off) {
+        if (m_altGr == AltGr::Held) {
+            sendKey(altGr, false);
+            m_altGr = virtualKey == kVkControl ? AltGr::WaitingForAltUp : AltGr::WaitingForCtrlUp;
+            return;
+        }
+        if ((m_altGr == AltGr::WaitingForAltUp && virtualKey == kVkMenu) ||
+            (m_altGr == AltGr::WaitingForCtrlUp && virtualKey == kVkControl)) {
+            m_altGr = AltGr::Off;
+            return;
+        }
+    }
+    sendVirtualKey(virtualKey, press);
+}
+
+std::unique_ptr<Keyboard> openPlatformKeyboard(std::string &problem)
+{
+    return X11Keyboard::open(nullptr, problem);
+}
+
+} // namespace playback

@@ -1,0 +1,52 @@
+#pragma once
+// The keyboard of an X display: XKB for the layout, XTest for the key events.
+// Works for every X11 client, and for X clients under XWayland.
+//
+// Windows types AltGr characters with Ctrl+Alt; X does not. A Ctrl press is held
+// back until the next event: when that is the Alt press, the pair goes out as the
+// layout's AltGr key (ISO_Level3_Shift), and the first of their two releases lets
+// it go. Any other next event sends the held Ctrl first, so the order of events
+// is always the order in which they were given.
+
+#include "Keyboard.h"
+#include "X11KeyMap.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace playback {
+
+class X11Keyboard : public Keyboard {
+public:
+    // Connects to the display (the DISPLAY variable's when null). On failure
+    // returns null and says why in problem.
+    static std::unique_ptr<X11Keyboard> open(const char *displayName, std::string &problem);
+    ~X11Keyboard() override;
+
+    X11Keyboard(const X11Keyboard &) = delete;
+    X11Keyboard &operator=(const X11Keyboard &) = delete;
+
+    std::int16_t vkKeyScan(unsigned char ansiByte) override;
+    unsigned mapVirtualKey(unsigned virtualKey, unsigned mapType) override;
+    void keybdEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags,
+                    std::uintptr_t extraInfo) override;
+
+private:
+    X11Keyboard(Display *display, int xkbEventBase);
+
+    // Picks up a new keymap or a switch of the active group since the last call.
+    void refresh();
+    void sendKey(KeyCode code, bool press);
+    void sendVirtualKey(std::uint8_t virtualKey, bool press);
+
+    enum class AltGr { Off, Held, WaitingForAltUp, WaitingForCtrlUp };
+
+    Display *m_display;
+    int m_xkbEventBase;
+    std::optional<x11::X11KeyMap> m_map;
+    bool m_ctrlHeldBack = false;
+    AltGr m_altGr = AltGr::Off;
+};
+
+} // namespace playback
