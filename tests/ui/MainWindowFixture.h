@@ -1,0 +1,48 @@
+#pragma once
+// A main window started in a temporary program folder, with scripted dialogs.
+
+#include "Form1.h"
+#include "General.h"
+#include "ProgramFolder.h"
+#include "ScriptedDialogs.h"
+#include "SysTrayModule.h"
+
+#include <memory>
+
+struct MainWindowFixture {
+    ProgramFolder folder;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<Form1> form;
+
+    // Starts the window as the program does; the process is never ended.
+    Form1 &start()
+    {
+        form = std::make_unique<Form1>(folder.path());
+        form->tray().setProcessEnd([] {});
+        form->Form_Load();
+        return *form;
+    }
+
+    QString voiceFile(const QString &name, const QByteArray &bytes)
+    {
+        folder.write(name, bytes);
+        return folder.file(name);
+    }
+
+    void writeRecent(const QStringList &paths)
+    {
+        QByteArray bytes;
+        for (const QString &p : paths)
+            bytes += p.toLatin1() + "\r\n";
+        folder.write("Recent.dat", bytes);
+    }
+
+    QStringList recentLines() const
+    {
+        return QString::fromLatin1(folder.read("Recent.dat")).split("\r\n");
+    }
+};
+
+// Two profiles: Game (PCS computer; fire, reload, jump, duck, strafe) and Notes (hello, bye).
+inline const QByteArray SampleVoiceFile = "[Game]\r\ncomputer\r\nfire\r\n \r\nreload\r\nr\r\njump\r\nj\r\nduck\r\nd\r\n"
+                                          "strafe\r\ns\r\n[Notes]\r\n\r\nhello\r\nHello\xAC" "cr\r\nbye\r\nBye\r\n";

@@ -1,0 +1,419 @@
+// The main window as a user meets it: start-up, the lists, the menus and the File menu.
+#include "MainWindowFixture.h"
+#include "SpeechListBox.h"
+
+#include <QMenuBar>
+#include <QTest>
+
+namespace {
+
+QStringList captions(const QMenu *menu)
+{
+    QStringList out;
+    for (const QAction *a : menu->actions())
+        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+QStringList items(const QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+// Presses a mouse button over item row of a list, with the pointer there.
+void pressOnRow(ListBox *list, int row, Qt::MouseButton button)
+{
+    const QPoint pos = list->visualItemRect(list->item(row)).center();
+    QCursor::setPos(list->viewport()->mapToGlobal(pos));
+    QTest::mousePress(list->viewport(), button, Qt::NoModifier, pos);
+    QTest::mouseRelease(list->viewport(), button, Qt::NoModifier, pos);
+    QCoreApplication::processEvents();
+}
+
+void closePopups()
+{
+    while (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void startWithoutRecentFiles()
+    {
+        MainWindowFixture f;
+        Form1 &form = f.start();
+        QVERIFY(f.folder.exists("Recent.dat"));
+        QCOMPARE(f.folder.read("Recent.dat"), QByteArray());
+        QVERIFY(form.state().CurrentVoiFile.isEmpty());
+        QCOMPARE(form.LblFileName->text(), QString("(No file loaded)"));
+        QVERIFY(!form.MnuActions->menuAction()->isVisible());
+        QVERIFY(!form.MnuRHandsfree->isEnabled());
+        QVERIFY(!form.MnuRDisable->isEnabled());
+        form.MnuFile_Click();
+        QVERIFY(!form.MnuRecentFiles->isEnabled());
+        QVERIFY(!form.MnuDelCurrent->isEnabled());
+        QVERIFY(form.MnuRecent[0]->isVisible());
+        QVERIFY(form.MnuRecent[0]->text().isEmpty());
+        const QByteArray log = f.folder.logs();
+        QVERIFY2(log.startsWith("Tellwick Opened on "), log);
+        QVERIFY2(log.endsWith(", Version: 1.0.0\r\n\r\n"), log);
+        QCOMPARE(log.count("\r\n"), 2);
+    }
+
+    void startReopensTheFirstRecentFileThatStillOpens()
+    {
+        MainWindowFixture f;
+        const QString path = f.voiceFile("Games.voi", "[Game]\r\ncomputer\r\nfire\r\n \r\n");
+        f.writeRecent({f.folder.file("gone.voi"), path});
+        Form1 &form = f.start();
+        QCOMPARE(form.state().CurrentVoiFile, path);
+        QCOMPARE(form.LblFileName->text(), path);
+        QVERIFY(form.MnuActions->menuAction()->isVisible());
+        QCOMPARE(f.recentLines(), (QStringList{path, "", "", "", "", ""}));
+        const QString log = QString::fromLatin1(f.folder.logs());
+        const QStringList lines = log.split("\r\n");
+        QCOMPARE(lines.filter("Voi file opened at ").size(), 1);
+        QVERIFY(lines.filter("Voi file opened at ").first().endsWith(", Filename = " + path));
+        const qsizetype opened = lines.indexOf(lines.filter("Voi file opened at ").first());
+        QCOMPARE(lines.mid(opened + 1, 6),
+                 (QStringList{"", "AppWord(1, 0).ObName Recorded as: \"Game\"",
+                              "AppWord(1, 0).Command Recorded as: \"computer\"",
+                              "AppWord(1, 1).ObName Recorded as: \"fire\"", "AppWord(1, 1).Command Recorded as: \" \"",
+                              ""}));
+        // The window shows it: first profile selected, its words, no word, empty command box.
+        QCOMPARE(items(form.ObApp), QStringList{"Game"});
+        QCOMPARE(form.ObApp->selectedIndex(), 0);
+        QCOMPARE(items(form.ObWord), QStringList{"fire"});
+        QCOMPARE(form.ObWord->selectedIndex(), -1);
+        QVERIFY(form.Com->text().isEmpty());
+    }
+
+    void recentFileWithBlankLineBetween()
+    {
+        MainWindowFixture f;
+        const QString a = f.voiceFile("A.voi", "");
+        const QString b = f.voiceFile("B.voi", "");
+        f.writeRecent({a, "", b});
+        Form1 &form = f.start();
+        QCOMPARE(form.state().CurrentVoiFile, a);
+        QCOMPARE(f.recentLines(), (QStringList{a, b, "", "", "", ""}));
+        QVERIFY(form.MnuRecent[1]->isVisible());
+        QCOMPARE(form.MnuRecent[1]->text(), b);
+        QVERIFY(!form.MnuRecent[2]->isVisible());
+    }
+
+    void menuTree()
+    {
+        MainWindowFixture f;
+        Form1 &form = f.start();
+        QStringList top;
+        for (const QAction *a : form.menuBar()->actions())
+            top << a->text();
+        QCOMPARE(top, (QStringList{"&File", "&View", "&Actions", "&Help"}));
+        QCOMPARE(captions(form.MnuFile), (QStringList{"&New...", "&Open Existing", "-", "&Delete Current .voi", "-",
+                                                      "&Recent Files", "-", "&Exit"}));
+        QCOMPARE(captions(form.MnuView), QStringList{"&Hide Tellwick"});
+        QCOMPARE(captions(form.MnuActions), (QStringList{"&Hands Free", "&Editor", "-", "&PCS..."}));
+        QCOMPARE(captions(form.MnuTopHelp), (QStringList{"&Help...", "&Donate", "-", "&About Tellwick..."}));
+        QCOMPARE(captions(form.MnuObApp), (QStringList{"&New App/Game...", "&Edit App/Game", "-", "&Delete"}));
+        QCOMPARE(captions(form.MnuObWord), (QStringList{"&New Word...", "&Edit Word", "-", "&Delete"}));
+        QCOMPARE(captions(form.MnuIconRightClick), (QStringList{"Hands Free", "-", "Editor", "-", "Restore Tellwick",
+                                                                "-", "Exit Tellwick"}));
+        QVERIFY(form.MnuDisable->isChecked() && form.MnuRDisable->isChecked());
+        QVERIFY(!form.MnuHandsFree->isChecked() && !form.MnuRHandsfree->isChecked());
+        QCOMPARE(form.windowTitle(), QString("Tellwick"));
+        QCOMPARE(form.ObApp->geometry(), QRect(8, 32, 193, 251));
+        QCOMPARE(form.ObWord->geometry(), QRect(208, 32, 193, 212));
+        QCOMPARE(form.ObWord2->geometry(), form.ObWord->geometry());
+        QCOMPARE(form.Com->geometry(), QRect(208, 264, 193, 19));
+        QCOMPARE(form.Label1->text(), QString("Command Issued:"));
+        QVERIFY(!form.Com->isEnabled());
+        QVERIFY(!form.ObWord2->isVisible());
+        QCOMPARE(form.TmrWordFind->interval(), 500);
+    }
+
+    void selectingShowsWordsAndCommands()
+    {
+        MainWindowFixture f;
+        f.writeRecent({f.voiceFile("S.voi", SampleVoiceFile)});
+        Form1 &form = f.start();
+        form.showCentred();
+        pressOnRow(form.ObApp, 1, Qt::LeftButton);
+        QCOMPARE(items(form.ObWord), (QStringList{"hello", "bye"}));
+        QVERIFY(!form.Com->isEnabled());
+        pressOnRow(form.ObWord, 0, Qt::LeftButton);
+        QCOMPARE(form.Com->text(), QString::fromUtf16(u"Hello\u00ACcr"));
+        QVERIFY(form.Com->isEnabled());
+        QCOMPARE(form.state().RestoreAppIndex, 1);
+        QCOMPARE(form.state().RestoreWordIndex, 0);
+        form.Com->setEnabled(false);
+        form.general().ShowCommand("Notes", "bye");
+        QVERIFY(form.Com->isEnabled());
+        QCOMPARE(form.Com->selectedText(), QString("Bye"));
+    }
+
+    void reloadRestoresTheSelection()
+    {
+        MainWindowFixture f;
+        f.writeRecent({f.voiceFile("S.voi", SampleVoiceFile)});
+        Form1 &form = f.start();
+        form.showCentred();
+        pressOnRow(form.ObWord, 4, Qt::LeftButton); // word 5 of Game
+        pressOnRow(form.ObApp, 1, Qt::LeftButton);  // Notes has two words
+        QVERIFY(form.general().SaveVoiFile());
+        form.general().LoadVoiFile();
+        QCOMPARE(form.ObApp->selectedText(), QString("Notes"));
+        QCOMPARE(form.ObWord->selectedText(), QString("bye"));
+        QCOMPARE(form.state().RestoreWordIndex, 1);
+        QCOMPARE(form.Com->text(), QString("Bye"));
+    }
+
+    void restoreStepsBackPastTheEnd()
+    {
+        MainWindowFixture f;
+        f.writeRecent({f.voiceFile("S.voi", SampleVoiceFile)});
+        Form1 &form = f.start();
+        form.state().RestoreAppIndex = 7;
+        form.state().RestoreWordIndex = 9;
+        form.general().LoadVoiFile();
+        QCOMPARE(form.state().RestoreAppIndex, 1);
+        QCOMPARE(form.ObWord->selectedText(), QString("bye"));
+        // An empty file leaves nothing selected.
+        f.folder.write("S.voi", "");
+        form.general().LoadVoiFile();
+        QCOMPARE(form.state().RestoreAppIndex, -1);
+        QCOMPARE(form.state().RestoreWordIndex, -1);
+        QCOMPARE(form.ObApp->count(), 0);
+    }
+
+    void duplicatesShowTheFirstMatch()
+    {
+        MainWindowFixture f;
+        f.writeRecent({f.voiceFile("D.voi", "[A]\r\n\r\nw\r\nfirst\r\nw\r\nsecond\r\n[A]\r\n\r\nx\r\ny\r\n")});
+        Form1 &form = f.start();
+        form.showCentred();
+        pressOnRow(form.ObApp, 1, Qt::LeftButton);
+        QCOMPARE(items(form.ObWord), (QStringList{"w", "w"})); // the first "A"'s words
+        pressOnRow(form.ObWord, 1, Qt::LeftButton);
+        QCOMPARE(form.Com->text(), QString("first"));
+        form.ObWord->clearFocus();
+        form.ObWord->setFocus();
+        QCOMPARE(form.ObWord->toolTip(), QString("App/Game: A, Word: w,Command: second"));
+    }
+
+    void tooltipsOnFocus()
+    {
+        MainWindowFixture f;
+        f.writeRecent({f.voiceFile("S.voi", SampleVoiceFile)});
+        Form1 &form = f.start();
+        form.showCentred();
+        form.ObApp_GotFocus();
+        QCOMPARE(form.ObApp->toolTip(), QString("App/Game: Game, PCS: computer"));
+        form.ObWord_GotFocus();
+        QCOMPARE(form.ObWord->toolTip(),
+                 QString("This is where you add voice commands for the selected Application/Game on the left. These "
+                         "are the commands you will be saying, you type the keys sent to the focussed program in the "
+                         "text box below"));
+        form.ObWord->selectIndex(1);
+        form.ObWord_GotFocus();
+        QCOMPARE(form.ObWord->toolTip(), QString("App/Game: Game, Word: reload,Command: r"));
+        form.Com_GotFocus();
+        QCOMPARE(form.Com->toolTip(), QString("This is where you input the keystrokes to be sent to the selected "
+                                              "program. See 'Help' for the list of special commands"));
+        form.ObApp->selectIndex(-1);
+        form.ObApp_GotFocus();
+        QCOMPARE(form.ObApp->toolTip(),
+                 QString("This is where you create Application and Games profiles, and you can add certain voice "
+                         "commands to them with the Word window on the right"));
+    }
+
+    void rightClickSelectsAndOpensThePopup()
+    {
+        MainWindowFixture f;
+        f.writeRecent({f.voiceFile("S.voi", SampleVoiceFile)});
+        Form1 &form = f.start();
+        form.showCentred();
+        pressOnRow(form.ObApp, 1, Qt::RightButton);
+        QCOMPARE(form.ObApp->selectedText(), QString("Notes"));
+        QCOMPARE(items(form.ObWord), (QStringList{"hello", "bye"}));
+        QVERIFY(form.MnuObApp->isVisible());
+        QVERIFY(form.MnuAppNewApp->isEnabled() && form.MnuAppEdit->isEnabled() && form.MnuAppDelete->isEnabled());
+        closePopups();
+        pressOnRow(form.ObWord, 1, Qt::RightButton);
+        QCOMPARE(form.ObWord->selectedText(), QString("bye"));
+        QCOMPARE(form.Com->text(), QString("Bye"));
+        QVERIFY(form.MnuObWord->isVisible());
+        QVERIFY(form.MnuNewWord->isEnabled() && form.MnuEditWord->isEnabled() && form.MnuDeleteWord->isEnabled());
+        closePopups();
+    }
+
+    void popupEnabling_data()
+    {
+        QTest::addColumn<bool>("fileOpen");
+        QTest::addColumn<bool>("profile");
+        QTest::addColumn<bool>("word");
+        QTest::addColumn<QList<bool>>("appItems");
+        QTest::addColumn<QList<bool>>("wordItems");
+        QTest::newRow("no file") << false << true << true << QList<bool>{false, false, false}
+                                 << QList<bool>{false, false, false};
+        QTest::newRow("profile and word") << true << true << true << QList<bool>{true, true, true}
+                                          << QList<bool>{true, true, true};
+        QTest::newRow("profile, no word") << true << true << false << QList<bool>{true, true, true}
+                                          << QList<bool>{true, false, false};
+        QTest::newRow("nothing selected") << true << false << false << QList<bool>{true, false, false}
+                                          << QList<bool>{false, false, false};
+    }
+    void popupEnabling()
+    {
+        QFETCH(bool, fileOpen);
+        QFETCH(bool, profile);
+        QFETCH(bool, word);
+        QFETCH(QList<bool>, appItems);
+        QFETCH(QList<bool>, wordItems);
+        MainWindowFixture f;
+        f.writeRecent({f.voiceFile("S.voi", SampleVoiceFile)});
+        Form1 &form = f.start();
+        form.ObApp->selectIndex(profile ? 0 : -1);
+        form.ObWord->selectIndex(word ? 0 : -1);
+        if (!fileOpen)
+            form.state().CurrentVoiFile.clear();
+        form.UpdateAppMenu();
+        form.UpdateWordMenu();
+        QCOMPARE((QList<bool>{form.MnuAppNewApp->isEnabled(), form.MnuAppEdit->isEnabled(),
+                              form.MnuAppDelete->isEnabled()}),
+                 appItems);
+        QCOMPARE((QList<bool>{form.MnuNewWord->isEnabled(), form.MnuEditWord->isEnabled(),
+                              form.MnuDeleteWord->isEnabled()}),
+                 wordItems);
+    }
+
+    void openExisting()
+    {
+        MainWindowFixture f;
+        Form1 &form = f.start();
+        const QString path = f.voiceFile("Mine.voi", SampleVoiceFile);
+        form.MnuOpen_Click(); // cancelled
+        QCOMPARE(f.dialogs.fileFilters, QStringList{"Voice Files (*.voi)|*.voi|All Files (*.*)|*"});
+        QVERIFY(form.state().CurrentVoiFile.isEmpty());
+        QVERIFY(!f.folder.logs().contains("Voi file opened at"));
+        f.dialogs.fileNames = {path};
+        form.MnuOpen_Click();
+        QCOMPARE(form.state().CurrentVoiFile, path);
+        QCOMPARE(items(form.ObApp), (QStringList{"Game", "Notes"}));
+        // Nothing was reopened at start-up, so this first open runs twice.
+        QCOMPARE(QString::fromLatin1(f.folder.logs()).split("\r\n").filter("Voi file opened at ").size(), 2);
+        QCOMPARE(f.recentLines().first(), path);
+        form.MnuFile_Click();
+        QVERIFY(form.MnuRecentFiles->isEnabled());
+        QVERIFY(form.MnuDelCurrent->isEnabled());
+    }
+
+    void recentItems()
+    {
+        MainWindowFixture f;
+        const QStringList paths{f.voiceFile("1.voi", ""), f.voiceFile("2.voi", ""), f.voiceFile("3.voi", ""),
+                                f.voiceFile("4.voi", ""), f.voiceFile("5.voi", "")};
+        f.writeRecent(paths);
+        Form1 &form = f.start();
+        form.MnuRecent_Click(3);
+        QCOMPARE(form.state().CurrentVoiFile, paths[2]);
+        QCOMPARE(f.recentLines().mid(0, 5), (QStringList{paths[2], paths[0], paths[1], paths[3], paths[4]}));
+        QCOMPARE(form.MnuRecent[0]->text(), paths[2]);
+        // A file opened from outside the full list pushes out the fifth.
+        const QString other = f.voiceFile("other.voi", "");
+        f.dialogs.fileNames = {other};
+        form.MnuOpen_Click();
+        QCOMPARE(f.recentLines().mid(0, 5), (QStringList{other, paths[2], paths[0], paths[1], paths[3]}));
+        // A file deleted outside the program leaves the list at the next File menu.
+        QFile::remove(paths[0]);
+        form.MnuFile_Click();
+        QCOMPARE(f.recentLines().mid(0, 5), (QStringList{other, paths[2], paths[1], paths[3], ""}));
+        QVERIFY(!form.MnuRecent[4]->isVisible());
+    }
+
+    void deleteCurrentAsksTwice()
+    {
+        MainWindowFixture f;
+        const QString path = f.voiceFile("S.voi", SampleVoiceFile);
+        const QString other = f.voiceFile("O.voi", "");
+        f.writeRecent({path, other});
+        Form1 &form = f.start();
+        f.dialogs.answers = {MessageAnswer::Yes, MessageAnswer::No};
+        form.MnuDelCurrent_Click();
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(f.dialogs.messages.size(), 2);
+        const MessageRequest first = f.dialogs.messages[0];
+        QCOMPARE(first.text, "Are you sure you wish to delete the file \"" + path + "\"?");
+        QCOMPARE(first.caption, QString("Confirm delete"));
+        QCOMPARE(first.buttons, MessageButtons::YesNo);
+        QCOMPARE(first.defaultAnswer, MessageAnswer::Yes);
+        QCOMPARE(first.icon, MessageIcon::None);
+        QCOMPARE(f.dialogs.messages[1].text,
+                 "Last Chance. Are you ABSOLUTELY sure that you wish to delete the file \"" + path + "\"?");
+
+        f.dialogs.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
+        form.MnuDelCurrent_Click();
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(form.state().CurrentVoiFile.isEmpty());
+        QCOMPARE(form.LblFileName->text(), QString("(No file loaded)"));
+        QCOMPARE(form.ObApp->count(), 0);
+        QCOMPARE(form.ObWord->count(), 0);
+        QVERIFY(form.Com->text().isEmpty());
+        QVERIFY(!form.MnuActions->menuAction()->isVisible());
+        QCOMPARE(f.recentLines().mid(0, 5), (QStringList{other, "", "", "", ""}));
+        form.MnuFile_Click();
+        QVERIFY(!form.MnuDelCurrent->isEnabled());
+    }
+
+    void unreadableVoiceFileIsReportedNotCrashed()
+    {
+        MainWindowFixture f;
+        Form1 &form = f.start();
+        f.dialogs.fileNames = {f.folder.file("never there.voi")};
+        form.MnuOpen_Click();
+        QCOMPARE(form.ObApp->count(), 0);
+        QVERIFY(!f.dialogs.messages.isEmpty());
+        QVERIFY(f.dialogs.messages.last().text.contains("never there.voi"));
+        QCOMPARE(f.recentLines().first(), QString()); // pruned again
+    }
+
+    void failedSaveIsReportedAndTheFileStaysWhole()
+    {
+        MainWindowFixture f;
+        const QString path = f.voiceFile("S.voi", SampleVoiceFile);
+        f.writeRecent({path});
+        Form1 &form = f.start();
+        // Another program put a folder where the file's new contents must go.
+        QFile::remove(path);
+        QVERIFY(QDir().mkdir(path));
+        form.state().AppWord.entry(1, 0).ObName = "Changed";
+        QVERIFY(!form.general().SaveVoiFile());
+        QVERIFY(f.dialogs.messages.last().text.contains(path));
+        QVERIFY(QFileInfo(path).isDir());
+    }
+
+    void oversizedFileIsToldOnce()
+    {
+        MainWindowFixture f;
+        QByteArray bytes("[Many]\r\n\r\n");
+        for (int w = 1; w <= 1030; ++w)
+            bytes += "w" + QByteArray::number(w) + "\r\n\r\n";
+        f.writeRecent({f.voiceFile("Big.voi", bytes)});
+        Form1 &form = f.start();
+        QCOMPARE(form.ObWord->count(), 1024);
+        QCOMPARE(f.dialogs.messages.size(), 1);
+        QVERIFY(f.dialogs.messages[0].text.contains("Big.voi"));
+        QVERIFY(f.dialogs.messages[0].text.contains("6 word(s)"));
+        form.general().LoadVoiFile();
+        QCOMPARE(f.dialogs.messages.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
