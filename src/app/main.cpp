@@ -1,5 +1,7 @@
 // Tellwick: drive games and other programs by voice.
 #include "Form1.h"
+#include "MessageBox.h"
+#include "QtPlayback.h"
 
 #include <QApplication>
 
@@ -11,5 +13,9 @@ int main(int argc, char *argv[])
     Form1 form(QCoreApplication::applicationDirPath());
     form.Form_Load();
     form.showCentred();
+    // Where keys cannot be sent (no X display), the user hears of it once, now.
+    playback::setPlaybackNoticeHandler(
+        [&form](const QString &message) { ShowMessage(&form, message, QStringLiteral("Tellwick"), MessageIcon::Warning); });
+    playback::checkPlaybackDisplay();
     return QApplication::exec();
 }

@@ -3,6 +3,7 @@
 #include "General.h"
 #include "Modes.h"
 #include "ProfileEdits.h"
+#include "QtPlayback.h"
 #include "SpeechListBox.h"
 #include "SysTrayModule.h"
 
@@ -35,6 +36,7 @@ Form1::Form1(const QString &programFolder, QWidget *parent)
     buildMenus();
     m_general = std::make_unique<General>(*this);
     m_modes = std::make_unique<Modes>(*this);
+    m_modes->setPlayer([](const QString &command) { PlayCommand(command); });
     m_tray = std::make_unique<SysTrayModule>(*this);
     m_edits = std::make_unique<ProfileEdits>(*this);
     connectHandlers();

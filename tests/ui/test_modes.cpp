@@ -1,0 +1,197 @@
+// Editor and Hands Free mode, and the poll that plays what the speech list box selected.
+#include "MainWindowFixture.h"
+#include "Modes.h"
+#include "QtPlayback.h"
+#include "RecorderKeyboard.h"
+#include "SpeechListBox.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+namespace {
+
+// The keys pressed (key-down events of non-modifier keys), as their virtual-key letters.
+QString keysDown(const playback::RecorderKeyboard &keyboard)
+{
+    QString out;
+    for (const playback::KeyEvent &e : keyboard.events())
+        if (!(e.flags & playback::kKeyUp) && e.virtualKey != 0x10 && e.virtualKey != 0x11 && e.virtualKey != 0x12)
+            out += QChar(e.virtualKey);
+    return out;
+}
+
+struct HandsFreeFixture : MainWindowFixture {
+    QStringList played;
+
+    Form1 &startWith(const QByteArray &voiceFile)
+    {
+        writeRecent({this->voiceFile("Modes.voi", voiceFile)});
+        Form1 &f = start();
+        f.modes().setPlayer([this](const QString &command) { played << command; });
+        return f;
+    }
+
+    // Says phrase number index: the speech list box selects it.
+    void hear(int index) { form->ObWord2->selectRecognised(index); }
+};
+
+const QByteArray GameFile = "[Game]\r\ncomputer\r\nfire\r\nF\r\nreload\r\nR\r\nfire\r\nsecond fire\r\n"
+                            "[Quiet]\r\n\r\nfire\r\nQ\r\n[Empty]\r\n\r\n";
+
+} // namespace
+
+class TestModes : public QObject {
+    Q_OBJECT
+private slots:
+    void handsFreeHandsThePhrasesOver()
+    {
+        HandsFreeFixture f;
+        Form1 &form = f.startWith(GameFile);
+        form.MnuHandsFree->trigger();
+        QCOMPARE(form.ObWord2->phrases(), (QStringList{"computer fire", "computer reload", "computer fire"}));
+        QVERIFY(form.ObWord2->listening());
+        QVERIFY(!form.ObWord2->editorMode());
+        QVERIFY(form.TmrWordFind->isActive());
+        QVERIFY(!form.ObApp->isEnabled() && !form.Com->isEnabled());
+        QVERIFY(form.ObWord->isHidden() && !form.ObWord2->isHidden());
+        QVERIFY(form.MnuHandsFree->isChecked() && form.MnuRHandsfree->isChecked());
+        QVERIFY(!form.MnuDisable->isChecked() && !form.MnuRDisable->isChecked());
+        form.MnuActions_Click();
+        QVERIFY(!form.MnuEditPCS->isEnabled());
+
+        form.MnuRHandsfree->trigger(); // a second choice rebuilds, once per word
+        QCOMPARE(form.ObWord2->phrases().size(), 3);
+        form.MnuDisable->trigger();
+        QVERIFY(!form.ObWord2->listening() && form.ObWord2->editorMode());
+        QVERIFY(form.ObWord2->phrases().isEmpty());
+        QVERIFY(!form.TmrWordFind->isActive());
+        QVERIFY(form.ObApp->isEnabled() && form.Com->isEnabled() && !form.ObWord->isHidden());
+        QVERIFY(form.MnuDisable->isChecked() && form.MnuRDisable->isChecked());
+        form.MnuActions_Click();
+        QVERIFY(form.MnuEditPCS->isEnabled());
+    }
+
+    void anEmptyWordListIsRefused()
+    {
+        HandsFreeFixture f;
+        Form1 &form = f.startWith(GameFile);
+        form.ObApp->selectIndex(2);
+        form.ObApp_KeyUp();
+        form.MnuHandsFree->trigger();
+        QCOMPARE(f.dialogs.messages.size(), 1);
+        QCOMPARE(f.dialogs.messages[0].text, QString("You cannot use Tellwick with an empty wordlist!"));
+        QCOMPARE(f.dialogs.messages[0].caption, QString("Error"));
+        QCOMPARE(f.dialogs.messages[0].icon, MessageIcon::Information);
+        QVERIFY(form.MnuDisable->isChecked() && form.MnuRDisable->isChecked());
+        QVERIFY(!form.MnuHandsFree->isChecked() && !form.MnuRHandsfree->isChecked());
+        QVERIFY(!form.ObWord->isHidden() && form.ObWord2->isHidden());
+        QVERIFY(form.ObWord2->phrases().isEmpty() && !form.TmrWordFind->isActive());
+    }
+
+    void ticksPlayWhatWasHeard_data()
+    {
+        QTest::addColumn<int>("profile");
+        QTest::addColumn<QList<int>>("heard"); // -1: a tick with nothing heard
+        QTest::addColumn<QStringList>("played");
+        QTest::newRow("the PCS is cut off") << 0 << QList<int>{1} << QStringList{"R"};
+        QTest::newRow("without a PCS the phrase is the word") << 1 << QList<int>{0} << QStringList{"Q"};
+        QTest::newRow("nothing heard, nothing played") << 0 << QList<int>{-1} << QStringList{};
+        QTest::newRow("the same phrase twice plays twice") << 0 << QList<int>{1, 1} << QStringList{"R", "R"};
+        QTest::newRow("the same word twice: the lower slot") << 0 << QList<int>{2} << QStringList{"F"};
+        QTest::newRow("a heard phrase plays once") << 0 << QList<int>{0, -1} << QStringList{"F"};
+    }
+    void ticksPlayWhatWasHeard()
+    {
+        QFETCH(int, profile);
+        QFETCH(QList<int>, heard);
+        QFETCH(QStringList, played);
+        HandsFreeFixture f;
+        Form1 &form = f.startWith(GameFile);
+        form.ObApp->selectIndex(profile);
+        form.ObApp_KeyUp();
+        form.MnuHandsFree->trigger();
+        for (int index : heard) {
+            if (index >= 0)
+                f.hear(index);
+            form.modes().TmrWordFind_Timer();
+            QVERIFY(form.ObWord2->selectedPhrase().isEmpty());
+        }
+        QCOMPARE(f.played, played);
+    }
+
+    void twoPhrasesInOneIntervalPlayTheSelectedOne()
+    {
+        HandsFreeFixture f;
+        Form1 &form = f.startWith(GameFile);
+        form.MnuHandsFree->trigger();
+        f.hear(0);
+        f.hear(1);
+        form.modes().TmrWordFind_Timer();
+        QCOMPARE(f.played, QStringList{"R"});
+    }
+
+    void aLoadDuringHandsFreeLeavesNothingToFind()
+    {
+        HandsFreeFixture f;
+        Form1 &form = f.startWith(GameFile);
+        form.MnuHandsFree->trigger();
+        f.hear(1);
+        form.general().LoadVoiFile();
+        QVERIFY(form.MnuDisable->isChecked() && !form.MnuHandsFree->isChecked());
+        QVERIFY(form.MnuRHandsfree->isChecked()); // the tray's marks stay
+        QVERIFY(form.TmrWordFind->isActive());
+        form.modes().TmrWordFind_Timer();
+        QVERIFY(f.played.isEmpty());
+    }
+
+    void theTimerPollsEveryHalfSecond()
+    {
+        HandsFreeFixture f;
+        Form1 &form = f.startWith(GameFile);
+        form.MnuHandsFree->trigger();
+        f.hear(1);
+        QTRY_COMPARE_WITH_TIMEOUT(f.played, QStringList{"R"}, 3000);
+    }
+
+    // Real playback through the recorder. The poll's own next tick is held back
+    // until the tick that plays has ended (Qt never re-enters a timer's handler),
+    // so a phrase heard during a playback plays whole right after it. Editor
+    // stops further ticks but not the command being played.
+    void ticksDuringPlayback()
+    {
+        auto keyboard = std::make_shared<playback::RecorderKeyboard>();
+        playback::setKeyboardBackend(keyboard);
+        MainWindowFixture f;
+        f.writeRecent({f.voiceFile("Long.voi", "[Game]\r\n\r\nlong\r\naaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\r\n"
+                                               "short\r\nzz\r\n")});
+        Form1 &form = f.start();
+        form.MnuHandsFree->trigger();
+        form.ObWord2->selectRecognised(0);
+        bool heardSecond = false;
+        keyboard->setEventObserver([&](const playback::KeyEvent &) {
+            if (!heardSecond && keyboard->events().size() >= 8) {
+                heardSecond = true;
+                form.ObWord2->selectRecognised(1);
+            }
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(keysDown(*keyboard).size(), 42, 10000);
+        const QString keys = keysDown(*keyboard);
+        QCOMPARE(keys, QString(40, 'A') + "ZZ");
+
+        keyboard->clear();
+        keyboard->setEventObserver([&](const playback::KeyEvent &) {
+            if (keyboard->events().size() == 4)
+                form.MnuDisable->trigger();
+        });
+        form.MnuHandsFree->trigger();
+        form.ObWord2->selectRecognised(0);
+        QTRY_COMPARE_WITH_TIMEOUT(keysDown(*keyboard).size(), 40, 10000);
+        QVERIFY(!form.TmrWordFind->isActive());
+        QTest::qWait(700);
+        QCOMPARE(keysDown(*keyboard).size(), 40);
+        playback::setKeyboardBackend(nullptr);
+    }
+};
+
+QTEST_MAIN(TestModes)
+#include "test_modes.moc"

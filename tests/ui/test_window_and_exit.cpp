@@ -1,0 +1,101 @@
+// Closing only hides the window; Exit returns to editor mode, logs the close and ends.
+#include "MainWindowFixture.h"
+#include "SpeechListBox.h"
+
+#include <QTest>
+
+class TestWindowAndExit : public QObject {
+    Q_OBJECT
+private slots:
+    void theCloseBoxOnlyHides()
+    {
+        MainWindowFixture f;
+        Form1 &form = f.start();
+        bool ended = false;
+        form.tray().setProcessEnd([&] { ended = true; });
+        form.showCentred();
+        const QByteArray logBefore = f.folder.logs();
+        QVERIFY(!form.close());
+        QVERIFY(form.isHidden());
+        QVERIFY(!ended);
+        QCOMPARE(f.folder.logs(), logBefore);
+    }
+
+    void exitEndsInEditorModeWithTheCloseLines_data()
+    {
+        QTest::addColumn<bool>("fromTray");
+        QTest::newRow("File, Exit") << false;
+        QTest::newRow("Exit Tellwick in the tray menu") << true;
+    }
+    void exitEndsInEditorModeWithTheCloseLines()
+    {
+        QFETCH(bool, fromTray);
+        MainWindowFixture f;
+        f.writeRecent({f.voiceFile("G.voi", "[Game]\r\n\r\nfire\r\nF\r\n")});
+        Form1 &form = f.start();
+        form.showCentred();
+        form.MnuHandsFree->trigger();
+        QVERIFY(form.ObWord2->listening());
+        bool editorWhenLogged = false;
+        bool ended = false;
+        form.tray().setProcessEnd([&] {
+            ended = true;
+            editorWhenLogged = form.MnuDisable->isChecked() && form.MnuRDisable->isChecked()
+                               && !form.ObWord2->listening() && !form.TmrWordFind->isActive();
+        });
+        (fromTray ? form.MnuExitApp : form.MnuExit)->trigger();
+        QVERIFY(ended);
+        QVERIFY(editorWhenLogged);
+        QVERIFY(!form.tray().iconVisible());
+        const QByteArray log = f.folder.logs();
+        const qsizetype close = log.lastIndexOf("Tellwick closed on ");
+        QVERIFY2(close > 0, log);
+        const QByteArray tail = log.mid(close);
+        QVERIFY2(tail.contains(" at ") && tail.contains(", Version: 1.0.0\r\n\r\n\r\n\r\n\r\n"), tail);
+        QVERIFY(tail.endsWith("1.0.0\r\n\r\n\r\n\r\n\r\n"));
+    }
+
+    void hideAndRestore()
+    {
+        MainWindowFixture f;
+        Form1 &form = f.start();
+        form.showCentred();
+        form.MnuHideTellwick->trigger();
+        QVERIFY(form.isHidden());
+        form.tray().TrayMessage(SysTrayModule::LeftButtonUp);
+        QVERIFY(form.isVisible());
+        form.tray().TrayMessage(SysTrayModule::RightButtonUp);
+        QCOMPARE(form.MnuRShowTellwick->text(), QString("Hide Tellwick"));
+        form.MnuIconRightClick->close();
+        form.MnuRShowTellwick->trigger();
+        QVERIFY(form.isHidden());
+        form.tray().TrayMessage(SysTrayModule::RightButtonUp);
+        QCOMPARE(form.MnuRShowTellwick->text(), QString("Restore Tellwick"));
+        form.MnuIconRightClick->close();
+        form.MnuRShowTellwick->trigger();
+        QVERIFY(form.isVisible());
+        form.tray().TrayMessage(0x200); // a plain mouse movement over the icon
+        QVERIFY(form.isVisible());
+    }
+
+    void trayModeItemsFollowTheOpenFile()
+    {
+        MainWindowFixture f;
+        Form1 &form = f.start();
+        QVERIFY(!form.MnuRHandsfree->isEnabled() && !form.MnuRDisable->isEnabled());
+        QVERIFY(form.MnuRShowTellwick->isEnabled() && form.MnuExitApp->isEnabled());
+        form.general().OpenVoiFile(f.voiceFile("x.voi", ""));
+        QVERIFY(form.MnuRHandsfree->isEnabled() && form.MnuRDisable->isEnabled());
+    }
+
+    void activationReasonsAreTheIconsMessages()
+    {
+        QCOMPARE(SysTrayModule::messageOf(QSystemTrayIcon::Trigger), 514);
+        QCOMPARE(SysTrayModule::messageOf(QSystemTrayIcon::DoubleClick), 515);
+        QCOMPARE(SysTrayModule::messageOf(QSystemTrayIcon::Context), 517);
+        QCOMPARE(SysTrayModule::messageOf(QSystemTrayIcon::MiddleClick), 0);
+    }
+};
+
+QTEST_MAIN(TestWindowAndExit)
+#include "test_window_and_exit.moc"
