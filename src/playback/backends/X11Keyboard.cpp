@@ -2,6 +2,7 @@
 
 #include "AnsiCodec.h"
 #include "PlatformKeyboard.h"
+#include "X11KeyMap.h"
 
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
@@ -18,7 +19,8 @@ std::unique_ptr<X11Keyboard> X11Keyboard::open(const char *displayName, std::str
 {
     Display *display = XOpenDisplay(displayName);
     if (!display) {
-        problem = "There is no X display to type into.";
+        problem = "There is no X display to type into. Tellwick types into the windows of an X11 session, "
+                  "and into X programs under XWayland.";
         return nullptr;
     }
     int event = 0, error = 0, major = 0, minor = 0;
@@ -46,7 +48,7 @@ std::unique_ptr<X11Keyboard> X11Keyboard::open(const char *displayName, std::str
     return keyboard;
 }
 
-X11Keyboard::X11Keyboard(Display *display, int xkbEventBase) : m_display(display), m_xkbEventBase(xkbEventBase) {}
+X11Keyboard::X11Keyboard(_XDisplay *display, int xkbEventBase) : m_display(display), m_xkbEventBase(xkbEventBase) {}
 
 X11Keyboard::~X11Keyboard() { XCloseDisplay(m_display); }
 
@@ -64,8 +66,8 @@ void X11Keyboard::refresh()
     }
     if (changed) {
         auto map = x11::X11KeyMap::read(m_display, state.group);
-        if (map || !m_map)
-            m_map = std::move(map);
+        if (map)
+            m_map = std::make_unique<x11::X11KeyMap>(std::move(*map));
     }
 }
 
@@ -89,11 +91,11 @@ unsigned X11Keyboard::mapVirtualKey(unsigned virtualKey, unsigned mapType)
     return 0;
 }
 
-void X11Keyboard::sendKey(KeyCode code, bool press)
+void X11Keyboard::sendKey(unsigned char keycode, bool press)
 {
-    if (!code)
+    if (!keycode)
         return;
-    XTestFakeKeyEvent(m_display, code, press ? True : False, CurrentTime);
+    XTestFakeKeyEvent(m_display, keycode, press ? True : False, CurrentTime);
     XFlush(m_display);
 }
 

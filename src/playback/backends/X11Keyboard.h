@@ -9,13 +9,16 @@
 // is always the order in which they were given.
 
 #include "Keyboard.h"
-#include "X11KeyMap.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 
+struct _XDisplay;  // Xlib's Display, kept out of this header: its macros clash with Qt's
+
 namespace playback {
+namespace x11 {
+class X11KeyMap;
+}
 
 class X11Keyboard : public Keyboard {
 public:
@@ -33,18 +36,18 @@ public:
                     std::uintptr_t extraInfo) override;
 
 private:
-    X11Keyboard(Display *display, int xkbEventBase);
+    X11Keyboard(_XDisplay *display, int xkbEventBase);
 
     // Picks up a new keymap or a switch of the active group since the last call.
     void refresh();
-    void sendKey(KeyCode code, bool press);
+    void sendKey(unsigned char keycode, bool press);
     void sendVirtualKey(std::uint8_t virtualKey, bool press);
 
     enum class AltGr { Off, Held, WaitingForAltUp, WaitingForCtrlUp };
 
-    Display *m_display;
+    _XDisplay *m_display;
     int m_xkbEventBase;
-    std::optional<x11::X11KeyMap> m_map;
+    std::unique_ptr<x11::X11KeyMap> m_map;
     bool m_ctrlHeldBack = false;
     AltGr m_altGr = AltGr::Off;
 };

@@ -1,0 +1,144 @@
+// The X11 keyboard under a real X server: the key events a real X client
+// receives, with their order and modifier states, on the US and German layouts;
+// and the Windows-style look-ups the key synthesis takes from the layout.
+#include "AnsiCodec.h"
+#include "QtPlayback.h"
+#include "X11Keyboard.h"
+#include "XDisplayHelpers.h"
+
+#include <QtTest>
+
+class TestX11Events : public QObject {
+    Q_OBJECT
+private slots:
+    void clientSeesEvents_data();
+    void clientSeesEvents();
+    void keyScan_data();
+    void keyScan();
+    void virtualKeyMaps_data();
+    void virtualKeyMaps();
+};
+
+void TestX11Events::clientSeesEvents_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("events");
+
+    QTest::newRow("aA\u00ACup\u00ACsm\u00ACF10 on US")
+        << "us" << "aA\u00ACup\u00ACsm\u00ACF10"
+        << QStringList{"press a 0x0",         "release a 0x0",       "press Shift_L 0x0", "press A 0x1",
+                       "release A 0x1",       "release Shift_L 0x1", "press Up 0x0",      "release Up 0x0",
+                       "press Alt_L 0x0",     "release Alt_L 0x8",   "press F1 0x0",      "release F1 0x0",
+                       "press 0 0x0",         "release 0 0x0"};
+    QTest::newRow("@ on German is AltGr+Q")
+        << "de" << "@"
+        << QStringList{"press ISO_Level3_Shift 0x0", "press at 0x80", "release at 0x80",
+                       "release ISO_Level3_Shift 0x80"};
+    QTest::newRow("| on German is AltGr+<")
+        << "de" << "|"
+        << QStringList{"press ISO_Level3_Shift 0x0", "press bar 0x80", "release bar 0x80",
+                       "release ISO_Level3_Shift 0x80"};
+    QTest::newRow("\u00C4 on German is Shift+\u00E4")
+        << "de" << "\u00C4"
+        << QStringList{"press Shift_L 0x0", "press Adiaeresis 0x1", "release Adiaeresis 0x1", "release Shift_L 0x1"};
+    QTest::newRow("Ctrl and Alt by number stay Ctrl and Alt")
+        << "de" << "`017`018"
+        << QStringList{"press Control_L 0x0", "release Control_L 0x4", "press Alt_L 0x0", "release Alt_L 0x8"};
+    QTest::newRow("y and z follow the German layout")
+        << "de" << "zy`090"
+        << QStringList{"press z 0x0", "release z 0x0", "press y 0x0", "release y 0x0", "press z 0x0", "release z 0x0"};
+}
+
+void TestX11Events::clientSeesEvents()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, command);
+    QFETCH(QStringList, events);
+
+    QVERIFY(xtest::setLayout(layout));
+    QProcess probe;
+    probe.start(QStringLiteral(KEY_PROBE_PATH), {});
+    QVERIFY(probe.waitForStarted());
+    QCOMPARE(xtest::readLines(probe, 1), QStringList{"ready"});
+
+    PlayCommand(command);
+    const QStringList seen = xtest::readLines(probe, events.size());
+    probe.kill();
+    probe.waitForFinished();
+    QCOMPARE(seen, events);
+}
+
+void TestX11Events::keyScan_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<int>("keyScan");
+
+    QTest::newRow("us a") << "us" << "a" << 0x0041;
+    QTest::newRow("us A") << "us" << "A" << 0x0141;
+    QTest::newRow("us ~") << "us" << "~" << 0x01C0;
+    QTest::newRow("us Enter") << "us" << "\r" << 0x000D;
+    QTest::newRow("us * is Shift+8, not the number pad") << "us" << "*" << 0x0138;
+    QTest::newRow("us \u20AC has no key") << "us" << "\u20AC" << -1;
+    QTest::newRow("de @") << "de" << "@" << 0x0651;
+    QTest::newRow("de \u20AC") << "de" << "\u20AC" << 0x0645;
+    QTest::newRow("de {") << "de" << "{" << 0x0637;
+    QTest::newRow("de }") << "de" << "}" << 0x0630;
+    QTest::newRow("de z") << "de" << "z" << 0x005A;
+    QTest::newRow("de Y") << "de" << "Y" << 0x0159;
+    QTest::newRow("de <") << "de" << "<" << 0x00E2;
+}
+
+void TestX11Events::keyScan()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, character);
+    QFETCH(int, keyScan);
+
+    QVERIFY(xtest::setLayout(layout));
+    std::string problem;
+    auto keyboard = playback::X11Keyboard::open(nullptr, problem);
+    QVERIFY2(keyboard, problem.c_str());
+    const auto code = ansi::fromWide(character.at(0).unicode());
+    QVERIFY(code);
+    QCOMPARE(int(keyboard->vkKeyScan(*code)), keyScan);
+}
+
+void TestX11Events::virtualKeyMaps_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<int>("virtualKey");
+    QTest::addColumn<bool>("yieldsCharacter");
+    QTest::addColumn<int>("scanCode");
+
+    // No character means the extended flag: Alt, arrows, F-keys; Enter and character keys not.
+    QTest::newRow("Alt") << "us" << 0x12 << false << 0x38;
+    QTest::newRow("up arrow") << "us" << 0x26 << false << 0x48;
+    QTest::newRow("F1") << "us" << 0x70 << false << 0x3B;
+    QTest::newRow("F12") << "us" << 0x7B << false << 0x58;
+    QTest::newRow("Enter") << "us" << 0x0D << true << 0x1C;
+    QTest::newRow("A") << "us" << 0x41 << true << 0x1E;
+    QTest::newRow("OEM_3 ` ~") << "us" << 0xC0 << true << 0x29;
+    QTest::newRow("de Z sits where US has Y") << "de" << 0x5A << true << 0x15;
+    QTest::newRow("de Y sits where US has Z") << "de" << 0x59 << true << 0x2C;
+    QTest::newRow("de <> key") << "de" << 0xE2 << true << 0x56;
+}
+
+void TestX11Events::virtualKeyMaps()
+{
+    QFETCH(QString, layout);
+    QFETCH(int, virtualKey);
+    QFETCH(bool, yieldsCharacter);
+    QFETCH(int, scanCode);
+
+    QVERIFY(xtest::setLayout(layout));
+    std::string problem;
+    auto keyboard = playback::X11Keyboard::open(nullptr, problem);
+    QVERIFY2(keyboard, problem.c_str());
+    QCOMPARE(keyboard->mapVirtualKey(virtualKey, playback::kVirtualKeyToChar) != 0, yieldsCharacter);
+    QCOMPARE(int(keyboard->mapVirtualKey(virtualKey, playback::kVirtualKeyToScanCode)), scanCode);
+}
+
+QTEST_GUILESS_MAIN(TestX11Events)
+#include "test_x11_events.moc"
