@@ -1,0 +1,88 @@
+#include "Form2.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QWindow>
+
+#include <limits>
+
+namespace {
+
+// Pixels at 96 dpi.
+constexpr int DialogWidth = 283;
+constexpr int DialogHeight = 77;
+
+} // namespace
+
+Form2::Form2(const QIcon &icon)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                           | Qt::MSWindowsFixedSizeDialogHint)
+{
+    // No parent: a window whose owner is disabled would be disabled with it.
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Tellwick"));
+    setWindowIcon(icon);
+    setFixedSize(DialogWidth, DialogHeight);
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(40, 8, 193, 25);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setWordWrap(true);
+    setLabelText(QStringLiteral("Please choose a name for the new Voice File"));
+
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(40, 48, 193, 19);
+    Text1->setAlignment(Qt::AlignCenter);
+    Text1->setMaxLength(std::numeric_limits<int>::max());
+    Text1->installEventFilter(this);
+    setFocusProxy(Text1);
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void Form2::setLabelText(const QString &text)
+{
+    Label1->setText(text);
+    Label1->setToolTip(text);
+}
+
+void Form2::showFor(QWidget *owner)
+{
+    winId(); // creates the native window, so that it can be given its owner
+    if (owner && owner->windowHandle() && windowHandle())
+        windowHandle()->setTransientParent(owner->windowHandle());
+    show();
+    raise();
+    activateWindow();
+    Text1->setFocus();
+}
+
+bool Form2::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Text1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            emit enterPressed();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form2::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    emit closedByUser();
+}
