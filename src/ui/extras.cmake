@@ -1,0 +1,7 @@
+# The credits window and the Help menu's document commands, linked into Tellwick.
+add_library(tellwick_ui_extras STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/Form3.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CreditsText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HelpCommands.cpp)
+target_include_directories(tellwick_ui_extras PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(tellwick_ui_extras PUBLIC Qt6::Widgets Qt6::Gui)
