@@ -38,6 +38,7 @@ Form3::Form3(QWidget *mainWindow)
 
     m_credits = new QLabel(this);
     m_credits->setObjectName(QStringLiteral("Credits"));
+    m_credits->setTextFormat(Qt::PlainText); // "<Credits>" is text, not a tag
     m_credits->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_credits->setAutoFillBackground(false);
     QPalette labelPal = m_credits->palette();
