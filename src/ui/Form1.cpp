@@ -1,6 +1,8 @@
 #include "Form1.h"
 
+#include "Form3.h"
 #include "General.h"
+#include "HelpCommands.h"
 #include "Modes.h"
 #include "ProfileEdits.h"
 #include "QtPlayback.h"
@@ -39,6 +41,8 @@ Form1::Form1(const QString &programFolder, QWidget *parent)
     m_modes->setPlayer([](const QString &command) { PlayCommand(command); });
     m_tray = std::make_unique<SysTrayModule>(*this);
     m_edits = std::make_unique<ProfileEdits>(*this);
+    m_desktopOpener = std::make_unique<DesktopDocumentOpener>();
+    m_opener = m_desktopOpener.get();
     connectHandlers();
 }
 

@@ -21,6 +21,7 @@ class Modes;
 class SysTrayModule;
 class ProfileEdits;
 class Form3;
+class DocumentOpener;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -40,6 +41,9 @@ public:
     SysTrayModule &tray() { return *m_tray; }
     DailyLog &log() { return m_log; }
     const QString &programFolder() const { return m_programFolder; }
+    // How Help and Donate hand documents to other programs; tests install their own (not owned).
+    void setDocumentOpener(DocumentOpener *opener) { m_opener = opener; }
+    Form3 *credits() const { return m_form3.get(); }
 
     // Controls.
     QLabel *LblFileName = nullptr;
@@ -118,5 +122,7 @@ private:
     std::unique_ptr<Modes> m_modes;
     std::unique_ptr<SysTrayModule> m_tray;
     std::unique_ptr<ProfileEdits> m_edits;
-    Form3 *m_form3 = nullptr;
+    std::unique_ptr<Form3> m_form3; // created on the first About, then only hidden
+    std::unique_ptr<DocumentOpener> m_desktopOpener;
+    DocumentOpener *m_opener = nullptr;
 };

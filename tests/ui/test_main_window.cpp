@@ -1,5 +1,7 @@
 // The main window as a user meets it: start-up, the lists, the menus and the File menu.
 #include "MainWindowFixture.h"
+#include "Form3.h"
+#include "HelpCommands.h"
 #include "SpeechListBox.h"
 
 #include <QMenuBar>
@@ -396,6 +398,33 @@ private slots:
         QVERIFY(!form.general().SaveVoiFile());
         QVERIFY(f.dialogs.messages.last().text.contains(path));
         QVERIFY(QFileInfo(path).isDir());
+    }
+
+    void helpMenu()
+    {
+        MainWindowFixture f;
+        Form1 &form = f.start();
+        RecordingDocumentOpener opener;
+        form.setDocumentOpener(&opener);
+        const QString html = f.folder.file("Readme (Html)/index.htm");
+        opener.refused = {html};
+        form.MnuHelp->trigger();
+        using R = RecordingDocumentOpener::Request;
+        QCOMPARE(opener.requests, (QList<R>{{R::Document, html}, {R::Document, f.folder.file("Readme.txt")}}));
+        opener.requests.clear();
+        form.MnuDonate->trigger();
+        QCOMPARE(opener.requests.size(), 1);
+        QCOMPARE(opener.requests[0].kind, R::Address);
+        QVERIFY(opener.requests[0].target.startsWith("https://"));
+        QVERIFY(f.dialogs.messages.isEmpty());
+
+        form.showCentred();
+        form.MnuAbout->trigger();
+        QVERIFY(!form.isEnabled());
+        QVERIFY(form.credits() && form.credits()->isVisible());
+        QTest::mouseClick(form.credits(), Qt::LeftButton);
+        QVERIFY(form.isEnabled());
+        QVERIFY(!form.credits()->isVisible());
     }
 
     void oversizedFileIsToldOnce()
