@@ -6,10 +6,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 
 #include <cstdio>
-#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -26,8 +26,12 @@ int main(int argc, char *argv[])
     std::fprintf(stderr, "%s\n", qUtf8Printable(failure));
     if (launcher::desktopAvailable()) {
         QApplication gui(argc, argv);
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Pradlow"), failure, QMessageBox::Ok);
-        box.exec();
+        // On a platform without a screen nobody could answer the box.
+        const QString platform = QGuiApplication::platformName();
+        if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) {
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("Pradlow"), failure, QMessageBox::Ok);
+            box.exec();
+        }
     }
     return exitCode;
 }

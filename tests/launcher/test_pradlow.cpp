@@ -121,6 +121,8 @@ private slots:
     void undeletableMarkerSeedsNothing();
     void failureToStartTellwickIsReported_data();
     void failureToStartTellwickIsReported();
+    void failureWithoutAScreenStillEnds_data();
+    void failureWithoutAScreenStillEnds();
     void realTellwickOpensDefaultVoi();
 
 private:
@@ -251,6 +253,30 @@ void TestPradlow::failureToStartTellwickIsReported()
     // The seeding before the attempt stays done.
     QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/First Run.dat")));
     QCOMPARE(readAll(folder + QStringLiteral("/Recent.dat")), (folder + QStringLiteral("/Default.voi\r\n")).toUtf8());
+}
+
+void TestPradlow::failureWithoutAScreenStillEnds_data()
+{
+    QTest::addColumn<QString>("platform"); // empty: no display at all
+    QTest::newRow("offscreen platform") << QStringLiteral("offscreen");
+    QTest::newRow("no display") << QString();
+}
+
+void TestPradlow::failureWithoutAScreenStillEnds()
+{
+    QFETCH(QString, platform);
+    const QString folder = makeProgramFolder(false);
+    QVERIFY(!folder.isEmpty());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    if (!platform.isEmpty())
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+
+    const Run run = runPradlow(folder, env);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.standardError.contains("Pradlow could not start Tellwick."), run.standardError.constData());
+    QVERIFY(run.standardError.contains((folder + QStringLiteral("/Tellwick")).toUtf8()));
 }
 
 void TestPradlow::realTellwickOpensDefaultVoi()
