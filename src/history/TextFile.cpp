@@ -95,6 +95,13 @@ WriteResult replaceFile(const QString &path, const QByteArray &bytes)
         file.cancelWriting();
         return result;
     }
+    // Qt 6.4's commit() ignores a failure of its own final flush and renames a
+    // short file over the old one, so the buffered bytes are flushed here first.
+    if (!file.flush()) {
+        result.error = file.errorString();
+        file.cancelWriting();
+        return result;
+    }
     if (!file.commit()) {
         result.error = file.errorString();
         return result;
