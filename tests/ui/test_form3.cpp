@@ -4,8 +4,10 @@
 #include "CreditsText.h"
 #include "Form3.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -24,6 +26,15 @@ int ticksToEnd(const Form3 &form)
 }
 
 int bottomEdge(const QLabel *label) { return label->y() + label->height(); }
+
+// Clicks at a point of the screen through the X server, as a user would.
+bool xClick(QPoint screenPoint)
+{
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             {QStringLiteral("mousemove"), QString::number(screenPoint.x()),
+                              QString::number(screenPoint.y()), QStringLiteral("click"), QStringLiteral("1")})
+        == 0;
+}
 
 } // namespace
 
@@ -46,6 +57,8 @@ private slots:
     void clickOnCreditsEndsAndResetsTheLabel();
     void secondShowingStartsAgainWithTheTextOnce();
     void goesWithTheMainWindow();
+    void realClicksEndTheCredits_data();
+    void realClicksEndTheCredits();
 
 private:
     QWidget *m_main = nullptr;
@@ -124,6 +137,7 @@ void TestForm3::showingCoversTheScreenAndStartsBelowIt()
     QCOMPARE(label->text(), credits::creditsText());
     QVERIFY(m_form->tmrMove()->isActive());
     QCOMPARE(m_form->tmrMove()->interval(), 50);
+    QCOMPARE(label->height(), qRound(13080.0 * m_form->logicalDpiY() / 1440));
 }
 
 void TestForm3::scrollEndsWhenTheBottomEdgeReachesTheTop()
@@ -221,6 +235,34 @@ void TestForm3::goesWithTheMainWindow()
     m_form->showCredits();
     QVERIFY(!m_form.isNull());
     // cleanup() deletes the main window and checks that Form3 went with it.
+}
+
+void TestForm3::realClicksEndTheCredits_data()
+{
+    QTest::addColumn<bool>("onLabel");
+    QTest::newRow("background") << false;
+    QTest::newRow("credits") << true;
+}
+
+void TestForm3::realClicksEndTheCredits()
+{
+    QFETCH(bool, onLabel);
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs a real X server");
+    m_form->showCredits();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    QVERIFY(!m_main->isEnabled());
+    m_form->tmrMove()->stop();
+    QLabel *label = m_form->creditsLabel();
+    while (label->y() > m_form->height() / 2)
+        m_form->tmrMoveTick();
+    const int before = label->y();
+    const QPoint target = onLabel ? label->mapToGlobal(QPoint(label->width() / 2, 20))
+                                  : m_form->mapToGlobal(QPoint(5, 5));
+    QVERIFY(xClick(target));
+    QTRY_VERIFY(!m_form->isVisible());
+    QVERIFY(m_main->isEnabled());
+    QCOMPARE(label->y(), onLabel ? m_form->twipsToPixels(-9000) : before);
 }
 
 QTEST_MAIN(TestForm3)
