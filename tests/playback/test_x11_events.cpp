@@ -11,6 +11,7 @@
 class TestX11Events : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { QVERIFY(xtest::holdServer()); }
     void clientSeesEvents_data();
     void clientSeesEvents();
     void keyScan_data();
@@ -58,6 +59,7 @@ void TestX11Events::clientSeesEvents()
 
     QVERIFY(xtest::setLayout(layout));
     QProcess probe;
+    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     probe.start(QStringLiteral(KEY_PROBE_PATH), {});
     QVERIFY(probe.waitForStarted());
     QCOMPARE(xtest::readLines(probe, 1), QStringList{"ready"});

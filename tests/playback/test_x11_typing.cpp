@@ -25,6 +25,7 @@ private:
 void TestX11Typing::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    QVERIFY(xtest::holdServer());
     QVERIFY(xtest::setLayout("us"));
     m_typedPath = m_dir.filePath("typed.txt");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
