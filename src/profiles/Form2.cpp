@@ -20,8 +20,8 @@ constexpr int DialogHeight = 77;
 } // namespace
 
 Form2::Form2(const QIcon &icon)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                           | Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint)
 {
     // No parent: a window whose owner is disabled would be disabled with it.
     setAttribute(Qt::WA_DeleteOnClose);

@@ -14,15 +14,24 @@ namespace {
 
 const QChar Quote = u'"';
 
-QString quoted(const QString &text) { return Quote + text + Quote; }
+QString quoted(const QString &text)
+{
+    return Quote + text + Quote;
+}
 
 } // namespace
 
 ProfileEdits::ProfileEdits(Form1 &form) : m_form(form) {}
 
-ProfileEdits::~ProfileEdits() { delete m_form2.data(); }
+ProfileEdits::~ProfileEdits()
+{
+    delete m_form2.data();
+}
 
-Form2 *ProfileEdits::dialog() const { return m_form2; }
+Form2 *ProfileEdits::dialog() const
+{
+    return m_form2;
+}
 
 void ProfileEdits::openDialog(DialogKind kind, const QString &label, const QString &initialText, bool selectAll)
 {
@@ -56,8 +65,8 @@ void ProfileEdits::MnuNewWord_Click()
 {
     const QString app = m_form.ObApp->selectedText();
     m_form.state().SelectedApp = app;
-    openDialog(DialogKind::NewWord, QStringLiteral("Decide the new word for the App/Game ") + quoted(app)
-                   + QStringLiteral(" please"),
+    openDialog(DialogKind::NewWord,
+               QStringLiteral("Decide the new word for the App/Game ") + quoted(app) + QStringLiteral(" please"),
                QString(), true);
 }
 
@@ -82,8 +91,8 @@ void ProfileEdits::MnuEditPCS_Click()
     const QString app = m_form.ObApp->selectedText();
     const QString pcs = m_form.state().AppWord.at(m_form.general().FindSelectedApp(), 0).Command;
     openDialog(DialogKind::EditPcs,
-               QStringLiteral("Please decide on a Pre-Command String for the App/Game ") + quoted(app)
-                   + QStringLiteral(". If you do not want a PCS you can leave the box blank"),
+               QStringLiteral("Please decide on a Pre-Command String for the App/Game ") + quoted(app) +
+                   QStringLiteral(". If you do not want a PCS you can leave the box blank"),
                pcs, true);
 }
 
@@ -140,7 +149,7 @@ void ProfileEdits::createNewVoiceFile(const QString &name)
         ShowMessage(dialog,
                     QStringLiteral("Tellwick could not create the voice file \"%1\": %2\nPlease choose another "
                                    "name.")
-                        .arg(QDir::toNativeSeparators(path), created.error),
+                        .arg(QDir::toNativeSeparators(path).replace(QChar(u'\0'), QChar(u'\u2400')), created.error),
                     QStringLiteral("Tellwick"), MessageIcon::Warning);
         return;
     }
@@ -210,8 +219,7 @@ void ProfileEdits::MnuDeleteWord_Click()
 {
     const QString word = m_form.ObWord->selectedText();
     if (AskYesNo(&m_form, QStringLiteral("Are you sure you wish to delete the Word ") + quoted(word) + u'?',
-                 QStringLiteral("Confirm Delete"))
-        != MessageAnswer::Yes)
+                 QStringLiteral("Confirm Delete")) != MessageAnswer::Yes)
         return;
     AppState &state = m_form.state();
     state.SelectedApp = m_form.ObApp->selectedText();
@@ -224,8 +232,7 @@ void ProfileEdits::MnuAppDelete_Click()
 {
     const QString app = m_form.ObApp->selectedText();
     if (AskYesNo(&m_form, QStringLiteral("Are you sure you wish to delete the App/Game ") + quoted(app) + u'?',
-                 QStringLiteral("Confirm Delete"))
-        != MessageAnswer::Yes)
+                 QStringLiteral("Confirm Delete")) != MessageAnswer::Yes)
         return;
     AppState &state = m_form.state();
     state.SelectedApp = app;

@@ -46,7 +46,10 @@ QString unstorableCharacterMessage(const QString &character)
         .arg(character, codeText);
 }
 
-QString refusalCaption() { return QStringLiteral("No, no, no!"); }
+QString refusalCaption()
+{
+    return QStringLiteral("No, no, no!");
+}
 
 bool addApp(CommandTable &table, const QString &name)
 {
@@ -90,7 +93,10 @@ bool renameWord(CommandTable &table, const QString &app, const QString &word, co
     return true;
 }
 
-void setPcs(CommandTable &table, int appSlot, const QString &pcs) { table.entry(appSlot, 0).Command = pcs; }
+void setPcs(CommandTable &table, int appSlot, const QString &pcs)
+{
+    table.entry(appSlot, 0).Command = pcs;
+}
 
 int storeCommand(CommandTable &table, const QString &app, const QString &word, const QString &command)
 {
@@ -134,13 +140,20 @@ bool applyEntry(CommandTable &table, DialogKind kind, const QString &text, const
                 const QString &selectedWord, int appSlot)
 {
     switch (kind) {
-    case DialogKind::NewApp: return addApp(table, text);
-    case DialogKind::NewWord: return addWord(table, selectedApp, text);
-    case DialogKind::RenameApp: return renameApp(table, selectedApp, text);
-    case DialogKind::RenameWord: return renameWord(table, selectedApp, selectedWord, text);
-    case DialogKind::EditPcs: setPcs(table, appSlot, text); return true;
+    case DialogKind::NewApp:
+        return addApp(table, text);
+    case DialogKind::NewWord:
+        return addWord(table, selectedApp, text);
+    case DialogKind::RenameApp:
+        return renameApp(table, selectedApp, text);
+    case DialogKind::RenameWord:
+        return renameWord(table, selectedApp, selectedWord, text);
+    case DialogKind::EditPcs:
+        setPcs(table, appSlot, text);
+        return true;
     case DialogKind::NewVoiceFile:
-    case DialogKind::None: break;
+    case DialogKind::None:
+        break;
     }
     return false;
 }

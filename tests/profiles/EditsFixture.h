@@ -78,8 +78,8 @@ struct EditsFixture {
 // A right-press over item row of the list (or below its items for -1), with the pointer there.
 inline void rightClick(ListBox *list, int row)
 {
-    const QPoint pos = row >= 0 ? list->visualItemRect(list->item(row)).center()
-                                : QPoint(10, list->viewport()->height() - 5);
+    const QPoint pos =
+        row >= 0 ? list->visualItemRect(list->item(row)).center() : QPoint(10, list->viewport()->height() - 5);
     QCursor::setPos(list->viewport()->mapToGlobal(pos));
     QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::NoModifier, pos);
     QCoreApplication::processEvents();
@@ -136,4 +136,7 @@ inline void typeText(QWidget *widget, const QString &text)
     }
 }
 
-inline void pressEnter(QWidget *widget) { QTest::keyClick(widget, Qt::Key_Return); }
+inline void pressEnter(QWidget *widget)
+{
+    QTest::keyClick(widget, Qt::Key_Return);
+}

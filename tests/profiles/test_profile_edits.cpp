@@ -33,12 +33,18 @@ enum class Opener { NewFile, NewApp, NewWord, RenameApp, RenameWord, Pcs };
 bool chooseOpener(Form1 &form, Opener opener)
 {
     switch (opener) {
-    case Opener::NewFile: return chooseFromMenuBar(form, form.MnuFile, form.MnuNew);
-    case Opener::NewApp: return chooseFromPopup(form.ObApp, form.ObApp->selectedIndex(), form.MnuObApp, form.MnuAppNewApp);
-    case Opener::NewWord: return chooseFromPopup(form.ObWord, form.ObWord->selectedIndex(), form.MnuObWord, form.MnuNewWord);
-    case Opener::RenameApp: return chooseFromPopup(form.ObApp, form.ObApp->selectedIndex(), form.MnuObApp, form.MnuAppEdit);
-    case Opener::RenameWord: return chooseFromPopup(form.ObWord, form.ObWord->selectedIndex(), form.MnuObWord, form.MnuEditWord);
-    case Opener::Pcs: return chooseFromMenuBar(form, form.MnuActions, form.MnuEditPCS);
+    case Opener::NewFile:
+        return chooseFromMenuBar(form, form.MnuFile, form.MnuNew);
+    case Opener::NewApp:
+        return chooseFromPopup(form.ObApp, form.ObApp->selectedIndex(), form.MnuObApp, form.MnuAppNewApp);
+    case Opener::NewWord:
+        return chooseFromPopup(form.ObWord, form.ObWord->selectedIndex(), form.MnuObWord, form.MnuNewWord);
+    case Opener::RenameApp:
+        return chooseFromPopup(form.ObApp, form.ObApp->selectedIndex(), form.MnuObApp, form.MnuAppEdit);
+    case Opener::RenameWord:
+        return chooseFromPopup(form.ObWord, form.ObWord->selectedIndex(), form.MnuObWord, form.MnuEditWord);
+    case Opener::Pcs:
+        return chooseFromMenuBar(form, form.MnuActions, form.MnuEditPCS);
     }
     return false;
 }
@@ -68,7 +74,8 @@ bool enterThrough(Form1 &form, Opener opener, int app, int word, const QString &
     return true;
 }
 
-const QByteArray TwoProfiles = "[Car]\r\ncar\r\nbrake\r\ns\r\nboost\r\n\xAC" "F1\r\n[Notes]\r\n\r\nhello\r\nHi\r\n";
+const QByteArray TwoProfiles = "[Car]\r\ncar\r\nbrake\r\ns\r\nboost\r\n\xAC"
+                               "F1\r\n[Notes]\r\n\r\nhello\r\nHi\r\n";
 
 } // namespace
 
@@ -131,9 +138,11 @@ private slots:
         // The command of the selected word, typed into the command box.
         leftClick(form.ObWord, 1);
         QVERIFY(form.Com->isEnabled());
-        typeText(form.Com, QString::fromUtf8("\xC2\xAC" "F1 go"));
+        typeText(form.Com, QString::fromUtf8("\xC2\xAC"
+                                             "F1 go"));
         pressEnter(form.Com);
-        QVERIFY(form.Com->text() == QString::fromUtf8("\xC2\xAC" "F1 go")); // shown again after the reload
+        QVERIFY(form.Com->text() == QString::fromUtf8("\xC2\xAC"
+                                                      "F1 go")); // shown again after the reload
         leftClick(form.ObWord, 0);
         form.Com->selectAll();
         typeText(form.Com, "s");
@@ -142,8 +151,8 @@ private slots:
         QVERIFY(enterThrough(form, Opener::Pcs, 0, -1, "car"));
         QVERIFY(enterThrough(form, Opener::NewApp, -1, -1, "Notes"));
         QVERIFY(enterThrough(form, Opener::NewWord, 1, -1, "hello"));
-        QCOMPARE(f.voiceFile("Racer.voi"),
-                 QByteArray("[Car]\r\ncar\r\nbrake\r\ns\r\nboost\r\n\xAC" "F1 go\r\n[Notes]\r\n\r\nhello\r\n\r\n"));
+        QCOMPARE(f.voiceFile("Racer.voi"), QByteArray("[Car]\r\ncar\r\nbrake\r\ns\r\nboost\r\n\xAC"
+                                                      "F1 go\r\n[Notes]\r\n\r\nhello\r\n\r\n"));
         QCOMPARE(items(form.ObApp), (QStringList{"Car", "Notes"}));
         QCOMPARE(form.ObApp->selectedText(), QString("Notes"));
         QCOMPARE(items(form.ObWord), QStringList{"hello"});
@@ -190,19 +199,36 @@ private slots:
         QTest::addColumn<QString>("selectedWord");
         // The captured names start as "-": a row that captures nothing leaves them so.
         QTest::newRow("new voice file") << Opener::NewFile << 1 << 0 << DialogKind::NewVoiceFile
-                                        << "Please choose a name for the new voice file" << "" << "-" << "-";
+                                        << "Please choose a name for the new voice file"
+                                        << ""
+                                        << "-"
+                                        << "-";
         QTest::newRow("new profile") << Opener::NewApp << 1 << 0 << DialogKind::NewApp
-                                     << "Please choose a name for the new App/Game" << "" << "-" << "-";
+                                     << "Please choose a name for the new App/Game"
+                                     << ""
+                                     << "-"
+                                     << "-";
         QTest::newRow("new word") << Opener::NewWord << 1 << 0 << DialogKind::NewWord
-                                  << "Decide the new word for the App/Game \"Notes\" please" << "" << "Notes" << "-";
+                                  << "Decide the new word for the App/Game \"Notes\" please"
+                                  << ""
+                                  << "Notes"
+                                  << "-";
         QTest::newRow("rename profile") << Opener::RenameApp << 1 << 0 << DialogKind::RenameApp
-                                        << "Please rename the app \"Notes\"" << "Notes" << "Notes" << "-";
+                                        << "Please rename the app \"Notes\""
+                                        << "Notes"
+                                        << "Notes"
+                                        << "-";
         QTest::newRow("rename word") << Opener::RenameWord << 0 << 1 << DialogKind::RenameWord
-                                     << "Please rename the word \"boost\"" << "boost" << "Car" << "boost";
+                                     << "Please rename the word \"boost\""
+                                     << "boost"
+                                     << "Car"
+                                     << "boost";
         QTest::newRow("PCS") << Opener::Pcs << 0 << -1 << DialogKind::EditPcs
                              << "Please decide on a Pre-Command String for the App/Game \"Car\". If you do not "
                                 "want a PCS you can leave the box blank"
-                             << "car" << "-" << "-";
+                             << "car"
+                             << "-"
+                             << "-";
     }
 
     void openers()
@@ -313,10 +339,12 @@ private slots:
         QTest::newRow("new word adds nothing") << Opener::NewWord << 0 << -1 << TwoProfiles;
         QTest::newRow("renamed profile is dropped with its PCS and words")
             << Opener::RenameApp << 0 << -1 << QByteArray("[Notes]\r\n\r\nhello\r\nHi\r\n");
-        QTest::newRow("renamed word is dropped with its command")
-            << Opener::RenameWord << 0 << 0 << QByteArray("[Car]\r\ncar\r\nboost\r\n\xAC" "F1\r\n[Notes]\r\n\r\nhello\r\nHi\r\n");
-        QTest::newRow("PCS cleared")
-            << Opener::Pcs << 0 << -1 << QByteArray("[Car]\r\n\r\nbrake\r\ns\r\nboost\r\n\xAC" "F1\r\n[Notes]\r\n\r\nhello\r\nHi\r\n");
+        QTest::newRow("renamed word is dropped with its command") << Opener::RenameWord << 0 << 0
+                                                                  << QByteArray("[Car]\r\ncar\r\nboost\r\n\xAC"
+                                                                                "F1\r\n[Notes]\r\n\r\nhello\r\nHi\r\n");
+        QTest::newRow("PCS cleared") << Opener::Pcs << 0 << -1
+                                     << QByteArray("[Car]\r\n\r\nbrake\r\ns\r\nboost\r\n\xAC"
+                                                   "F1\r\n[Notes]\r\n\r\nhello\r\nHi\r\n");
     }
 
     void emptyEntries()
@@ -356,16 +384,19 @@ private slots:
             << Opener::NewApp << 0 << -1 << "Mail" << TwoProfiles + "[Mail]\r\n\r\n";
         QTest::newRow("new word goes last with an empty command")
             << Opener::NewWord << 0 << 1 << "jump"
-            << QByteArray("[Car]\r\ncar\r\nbrake\r\ns\r\nboost\r\n\xAC" "F1\r\njump\r\n\r\n[Notes]\r\n\r\nhello\r\nHi\r\n");
+            << QByteArray("[Car]\r\ncar\r\nbrake\r\ns\r\nboost\r\n\xAC"
+                          "F1\r\njump\r\n\r\n[Notes]\r\n\r\nhello\r\nHi\r\n");
         QTest::newRow("renamed profile keeps PCS and words")
             << Opener::RenameApp << 0 << -1 << "Truck"
-            << QByteArray("[Truck]\r\ncar\r\nbrake\r\ns\r\nboost\r\n\xAC" "F1\r\n[Notes]\r\n\r\nhello\r\nHi\r\n");
+            << QByteArray("[Truck]\r\ncar\r\nbrake\r\ns\r\nboost\r\n\xAC"
+                          "F1\r\n[Notes]\r\n\r\nhello\r\nHi\r\n");
         QTest::newRow("renamed word keeps its command")
             << Opener::RenameWord << 0 << 1 << "turbo boost"
-            << QByteArray("[Car]\r\ncar\r\nbrake\r\ns\r\nturbo boost\r\n\xAC" "F1\r\n[Notes]\r\n\r\nhello\r\nHi\r\n");
-        QTest::newRow("PCS of the second profile")
-            << Opener::Pcs << 1 << -1 << "computer"
-            << QByteArray("[Car]\r\ncar\r\nbrake\r\ns\r\nboost\r\n\xAC" "F1\r\n[Notes]\r\ncomputer\r\nhello\r\nHi\r\n");
+            << QByteArray("[Car]\r\ncar\r\nbrake\r\ns\r\nturbo boost\r\n\xAC"
+                          "F1\r\n[Notes]\r\n\r\nhello\r\nHi\r\n");
+        QTest::newRow("PCS of the second profile") << Opener::Pcs << 1 << -1 << "computer"
+                                                   << QByteArray("[Car]\r\ncar\r\nbrake\r\ns\r\nboost\r\n\xAC"
+                                                                 "F1\r\n[Notes]\r\ncomputer\r\nhello\r\nHi\r\n");
         QTest::newRow("new word with a code page letter")
             << Opener::NewWord << 1 << -1 << QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC")
             << TwoProfiles + "caf\xE9 \x80\r\n\r\n";
@@ -402,9 +433,11 @@ private slots:
         QTest::newRow("rename the second up renames the first")
             << "rename word" << 0 << 1 << QByteArray("[Car]\r\n\r\nUp\r\nu1\r\nup\r\nu2\r\n[Car]\r\np2\r\nup\r\nv\r\n");
         QTest::newRow("a new profile of a taken name is added")
-            << "new app" << 0 << -1 << QByteArray("[Car]\r\n\r\nup\r\nu1\r\nup\r\nu2\r\n[Car]\r\np2\r\nup\r\nv\r\n[Car]\r\n\r\n");
+            << "new app" << 0 << -1
+            << QByteArray("[Car]\r\n\r\nup\r\nu1\r\nup\r\nu2\r\n[Car]\r\np2\r\nup\r\nv\r\n[Car]\r\n\r\n");
         QTest::newRow("a new word of a taken name is added")
-            << "new word" << 0 << -1 << QByteArray("[Car]\r\n\r\nup\r\nu1\r\nup\r\nu2\r\nup\r\n\r\n[Car]\r\np2\r\nup\r\nv\r\n");
+            << "new word" << 0 << -1
+            << QByteArray("[Car]\r\n\r\nup\r\nu1\r\nup\r\nu2\r\nup\r\n\r\n[Car]\r\np2\r\nup\r\nv\r\n");
     }
 
     void duplicatesFirstMatch()
@@ -439,14 +472,17 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         QTest::addColumn<QStringList>("profiles");
         QTest::addColumn<QStringList>("words");
-        QTest::newRow("profile, yes")
-            << true << MessageAnswer::Yes << "Are you sure you wish to delete the App/Game \"Car\"?"
-            << QByteArray("[Notes]\r\n\r\nhello\r\nHi\r\n") << QStringList{"Notes"} << QStringList{"hello"};
+        QTest::newRow("profile, yes") << true << MessageAnswer::Yes
+                                      << "Are you sure you wish to delete the App/Game \"Car\"?"
+                                      << QByteArray("[Notes]\r\n\r\nhello\r\nHi\r\n") << QStringList{"Notes"}
+                                      << QStringList{"hello"};
         QTest::newRow("profile, no") << true << MessageAnswer::No
                                      << "Are you sure you wish to delete the App/Game \"Car\"?" << TwoProfiles
                                      << QStringList{"Car", "Notes"} << QStringList{"brake", "boost"};
-        QTest::newRow("word, yes") << false << MessageAnswer::Yes << "Are you sure you wish to delete the Word \"brake\"?"
-                                   << QByteArray("[Car]\r\ncar\r\nboost\r\n\xAC" "F1\r\n[Notes]\r\n\r\nhello\r\nHi\r\n")
+        QTest::newRow("word, yes") << false << MessageAnswer::Yes
+                                   << "Are you sure you wish to delete the Word \"brake\"?"
+                                   << QByteArray("[Car]\r\ncar\r\nboost\r\n\xAC"
+                                                 "F1\r\n[Notes]\r\n\r\nhello\r\nHi\r\n")
                                    << QStringList{"Car", "Notes"} << QStringList{"boost"};
         QTest::newRow("word, no") << false << MessageAnswer::No << "Are you sure you wish to delete the Word \"brake\"?"
                                   << TwoProfiles << QStringList{"Car", "Notes"} << QStringList{"brake", "boost"};
@@ -600,17 +636,20 @@ private slots:
         QTest::addColumn<bool>("commandBox");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("named");
-        QTest::newRow("profile with a Polish l")
-            << Opener::NewApp << false << QString::fromUtf8("Gda\xC5\x84sk") << QString::fromUtf8("\"\xC5\x84\" (U+0144)");
-        QTest::newRow("file name") << Opener::NewFile << false << QString::fromUtf8("\xC5\x81" "odz")
+        QTest::newRow("profile with a Polish l") << Opener::NewApp << false << QString::fromUtf8("Gda\xC5\x84sk")
+                                                 << QString::fromUtf8("\"\xC5\x84\" (U+0144)");
+        QTest::newRow("file name") << Opener::NewFile << false
+                                   << QString::fromUtf8("\xC5\x81"
+                                                        "odz")
                                    << QString::fromUtf8("\"\xC5\x81\" (U+0141)");
         QTest::newRow("word with an emoji") << Opener::RenameWord << false << QString::fromUtf8("go \xF0\x9F\x9A\x80")
                                             << QString::fromUtf8("\"\xF0\x9F\x9A\x80\" (U+1F680)");
-        QTest::newRow("PCS") << Opener::Pcs << false << QString::fromUtf8("\xC5\x82\xC3\xB3") << QString::fromUtf8("\"\xC5\x82\" (U+0142)");
+        QTest::newRow("PCS") << Opener::Pcs << false << QString::fromUtf8("\xC5\x82\xC3\xB3")
+                             << QString::fromUtf8("\"\xC5\x82\" (U+0142)");
         QTest::newRow("command with an emoji") << Opener::NewApp << true << QString::fromUtf8("a\xF0\x9F\x98\x80")
                                                << QString::fromUtf8("\"\xF0\x9F\x98\x80\" (U+1F600)");
-        QTest::newRow("command with a Greek letter") << Opener::NewApp << true << QString::fromUtf8("\xCE\xA9")
-                                                     << QString::fromUtf8("\"\xCE\xA9\" (U+03A9)");
+        QTest::newRow("command with a Greek letter")
+            << Opener::NewApp << true << QString::fromUtf8("\xCE\xA9") << QString::fromUtf8("\"\xCE\xA9\" (U+03A9)");
     }
 
     void unstorableCharacterRefused()
@@ -818,14 +857,18 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("first");
-        QTest::newRow("plain") << "fire 1 [x] \\/." << "";
+        QTest::newRow("plain") << "fire 1 [x] \\/."
+                               << "";
         QTest::newRow("code page letters and signs") << QString::fromUtf8("\xC3\xA9\xE2\x82\xAC\xC2\xAC\xC5\xA0") << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("empty") << ""
+                               << "";
         QTest::newRow("first of two") << QString::fromUtf8("a\xC5\x82\xC5\x84") << QString::fromUtf8("\xC5\x82");
         QTest::newRow("emoji whole") << QString::fromUtf8("\xF0\x9F\x98\x80x") << QString::fromUtf8("\xF0\x9F\x98\x80");
         QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << QString(QChar(0xD800));
-        QTest::newRow("CR") << "a\rb" << "\r";
-        QTest::newRow("LF") << "a\nb" << "\n";
+        QTest::newRow("CR") << "a\rb"
+                            << "\r";
+        QTest::newRow("LF") << "a\nb"
+                            << "\n";
     }
 
     void firstUnstorable()
