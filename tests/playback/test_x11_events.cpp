@@ -40,6 +40,10 @@ void TestX11Events::clientSeesEvents_data()
         << "de" << "|"
         << QStringList{"press ISO_Level3_Shift 0x0", "press bar 0x80", "release bar 0x80",
                        "release ISO_Level3_Shift 0x80"};
+    QTest::newRow("\u00A1 on German is Shift+AltGr+1, released in pressing order")
+        << "de" << "\u00A1"
+        << QStringList{"press Shift_L 0x0", "press ISO_Level3_Shift 0x1", "press exclamdown 0x81",
+                       "release exclamdown 0x81", "release Shift_L 0x81", "release ISO_Level3_Shift 0x80"};
     QTest::newRow("\u00C4 on German is Shift+\u00E4")
         << "de" << "\u00C4"
         << QStringList{"press Shift_L 0x0", "press Adiaeresis 0x1", "release Adiaeresis 0x1", "release Shift_L 0x1"};
@@ -90,6 +94,8 @@ void TestX11Events::keyScan_data()
     QTest::newRow("de z") << "de" << "z" << 0x005A;
     QTest::newRow("de Y") << "de" << "Y" << 0x0159;
     QTest::newRow("de <") << "de" << "<" << 0x00E2;
+    QTest::newRow("de \u00A1 needs Shift and AltGr") << "de" << "\u00A1" << 0x0731;
+    QTest::newRow("de ^ is only a dead key") << "de" << "^" << -1;
 }
 
 void TestX11Events::keyScan()
