@@ -36,7 +36,14 @@ SeedOutcome SeedRecentList(const QString &programFolder)
     QSaveFile recent(programFolder + QStringLiteral("/Recent.dat"));
     if (!recent.open(QIODevice::WriteOnly))
         return {SeedResult::WriteFailed, recent.errorString()};
-    recent.write(recentListLine(programFolder));
+    const QByteArray line = recentListLine(programFolder);
+    // Qt 6.4's commit() ignores a failure of its own final flush and would put
+    // a short file in place, so the bytes are written and flushed here first.
+    if (recent.write(line) != line.size() || !recent.flush()) {
+        const QString error = recent.errorString();
+        recent.cancelWriting();
+        return {SeedResult::WriteFailed, error};
+    }
     if (!recent.commit())
         return {SeedResult::WriteFailed, recent.errorString()};
     return {SeedResult::Seeded, {}};

@@ -36,6 +36,7 @@ private slots:
     void seedRecentList();
     void lineIsWindows1252();
     void undeletableMarkerSeedsNothing();
+    void fullDiskKeepsTheOldList();
 };
 
 // marker: "file", "none" or "folder"; recent: what Recent.dat is beforehand.
@@ -138,6 +139,40 @@ void TestFirstRun::undeletableMarkerSeedsNothing()
     QVERIFY(!second);
     QVERIFY(QFileInfo::exists(markerPath));
     QVERIFY(!QFileInfo::exists(tmp.path() + QStringLiteral("/Recent.dat")));
+}
+
+void TestFirstRun::fullDiskKeepsTheOldList()
+{
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString folder = tmp.path();
+    if (QProcess::execute(QStringLiteral("mount"),
+                          {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                           QStringLiteral("size=64k"), QStringLiteral("tmpfs"), folder})
+        != 0)
+        QSKIP("cannot mount a small file system here (needs root)");
+    struct Unmount {
+        QString path;
+        ~Unmount() { QProcess::execute(QStringLiteral("umount"), {path}); }
+    } unmount{folder};
+
+    const QByteArray oldList = "/a/One.voi\r\n/a/Two.voi\r\n\r\n\r\n\r\n";
+    writeFile(folder + QStringLiteral("/First Run.dat"), {});
+    writeFile(folder + QStringLiteral("/Recent.dat"), oldList);
+    {
+        // Fill every block that is left.
+        QFile filler(folder + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+
+    const launcher::SeedOutcome outcome = launcher::SeedRecentList(folder);
+    QCOMPARE(int(outcome.result), int(SeedResult::WriteFailed));
+    QVERIFY(!outcome.error.isEmpty());
+    QCOMPARE(readAll(folder + QStringLiteral("/Recent.dat")), oldList);
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/First Run.dat")));
 }
 
 QTEST_GUILESS_MAIN(TestFirstRun)
