@@ -33,7 +33,7 @@ Form1::Form1(const QString &programFolder, QWidget *parent)
     setWindowTitle(QStringLiteral("Tellwick"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
-    setWindowIcon(QIcon(m_programFolder + QStringLiteral("/tellwick.png")));
+    setWindowIcon(QIcon(QStringLiteral(":/tellwick.png")));
     buildControls();
     buildMenus();
     m_general = std::make_unique<General>(*this);

@@ -72,6 +72,14 @@ void Form1::changeEvent(QEvent *event)
         m_tray->AddTrayIcon();
 }
 
+// Being shown is the window's first activation too, also where no window
+// manager hands it the focus.
+void Form1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    m_tray->AddTrayIcon();
+}
+
 // The icon's events arrive as its own activation signals, so movement over
 // the window's background does nothing.
 void Form1::mouseMoveEvent(QMouseEvent *event) { QMainWindow::mouseMoveEvent(event); }
