@@ -5,8 +5,16 @@
 
 #include <QApplication>
 
+#ifndef _WIN32
+#include <csignal>
+#endif
+
 int main(int argc, char *argv[])
 {
+#ifndef _WIN32
+    // Started detached, Tellwick may outlive whoever reads its diagnostics.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tellwick"));
     QApplication::setQuitOnLastWindowClosed(false); // closing the window only hides it

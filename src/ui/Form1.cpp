@@ -10,6 +10,7 @@
 #include "SysTrayModule.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QScreen>
@@ -74,7 +75,8 @@ void Form1::buildControls()
     ObWord2->setShown(false);
 
     Label1 = new QLabel(QStringLiteral("Command Issued:"), client);
-    Label1->setGeometry(272, 248, 89, 17);
+    // Wide enough for its caption in the font this desktop has.
+    Label1->setGeometry(272, 248, std::max(89, Label1->sizeHint().width()), 17);
 
     Com = new CommandBox(client);
     Com->setObjectName(QStringLiteral("Com"));
