@@ -66,7 +66,9 @@ void General::FillWordList(const QString &profileName)
     ListBox *obWord = m_form.ObWord;
     obWord->clear();
     const CommandTable &table = m_state.AppWord;
-    const int p = table.FindApp(profileName);
+    // No profile selected: the empty name would find a free slot, whose
+    // leftovers (a "[]" header's words) are no profile's words.
+    const int p = profileName.isEmpty() ? 0 : table.FindApp(profileName);
     if (p == 0)
         return;
     for (int w = 1; w <= CommandTable::MaxSlot; ++w) {

@@ -209,6 +209,15 @@ private slots:
         QCOMPARE(form.ObWord->toolTip(), QString("App/Game: A, Word: w,Command: second"));
     }
 
+    void aFreeSlotsWordsAreNeverListed()
+    {
+        MainWindowFixture f;
+        f.writeRecent({f.voiceFile("E.voi", "[]\r\n\r\norphan\r\nx\r\n")});
+        Form1 &form = f.start();
+        QCOMPARE(form.ObApp->count(), 0);
+        QCOMPARE(form.ObWord->count(), 0);
+    }
+
     void tooltipsOnFocus()
     {
         MainWindowFixture f;
