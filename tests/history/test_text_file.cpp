@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 class TestTextFile : public QObject {
     Q_OBJECT
 private slots:
@@ -54,6 +57,27 @@ private slots:
         QVERIFY(QDir().mkpath(blocked + "/x"));
         QVERIFY(!textfile::replaceFile(blocked + "/x", "data").ok);
         QVERIFY(QFileInfo(blocked + "/x").isDir());
+    }
+
+    void aDiskThatFillsUpLeavesTheOldFileWhole()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("x.voi");
+        QVERIFY(textfile::replaceFile(path, "[Old]\r\n\r\n").ok);
+        // Files of this process may grow to 64 bytes only: the write runs out of room.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 64;
+        setrlimit(RLIMIT_FSIZE, &small);
+        const textfile::WriteResult result = textfile::replaceFile(path, QByteArray(4096, 'x'));
+        setrlimit(RLIMIT_FSIZE, &old);
+        QVERIFY(!result.ok);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("[Old]\r\n\r\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"x.voi"});
     }
 
     void readAllReportsAMissingFile()
