@@ -1,22 +1,76 @@
 #include "SpeechListBox.h"
 
-SpeechListBox::SpeechListBox(QWidget *parent) : QListWidget(parent)
+#include "RecognitionWorker.h"
+
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QThread>
+
+SpeechListBox::SpeechListBox(QWidget *parent)
+    : QListWidget(parent), m_modelDir(QString::fromLatin1(kDefaultModelDir))
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setFocusPolicy(Qt::NoFocus);
     hide();
+
+    m_thread = new QThread(this);
+    m_thread->setObjectName(QStringLiteral("speech recogniser"));
+    m_worker = new RecognitionWorker;
+    m_worker->moveToThread(m_thread);
+    connect(m_worker, &RecognitionWorker::recognised, this, [this](quint64 session, int index) {
+        if (session == m_session && m_listening)
+            selectRecognised(index);
+    }, Qt::QueuedConnection);
+    connect(m_worker, &RecognitionWorker::heard, this, [this](quint64 session, const QString &words, bool ok) {
+        if (session == m_session && m_listening)
+            emit utteranceHeard(words, ok);
+    }, Qt::QueuedConnection);
+    connect(m_worker, &RecognitionWorker::failed, this, &SpeechListBox::onFailed, Qt::QueuedConnection);
+    connect(m_worker, &RecognitionWorker::inputFinished, this, [this](quint64 session) {
+        if (session == m_session)
+            emit audioFinished();
+    }, Qt::QueuedConnection);
+    connect(m_worker, &RecognitionWorker::microphoneOpened, this, [this](quint64 session, const QByteArray &id) {
+        if (session == m_session)
+            m_deviceId = id;
+    }, Qt::QueuedConnection);
+    m_thread->start();
 }
 
-SpeechListBox::~SpeechListBox() = default;
+SpeechListBox::~SpeechListBox()
+{
+    RecognitionWorker *worker = m_worker;
+    QMetaObject::invokeMethod(worker, [worker] { delete worker; }, Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+}
 
 void SpeechListBox::setShown(bool shown) { setVisible(shown); }
 
 void SpeechListBox::setEditorMode(bool editor) { m_editorMode = editor; }
 
-void SpeechListBox::setListening(bool listening) { m_listening = listening; }
+void SpeechListBox::setListening(bool listening)
+{
+    ++m_session; // whatever the old session still reports is dropped
+    m_deviceId.clear();
+    RecognitionWorker *worker = m_worker;
+    if (!listening) {
+        m_listening = false;
+        QMetaObject::invokeMethod(worker, [worker] { worker->stop(); }, Qt::QueuedConnection);
+        return;
+    }
+    m_listening = true;
+    if (!m_devices) {
+        m_devices = new QMediaDevices(this);
+        connect(m_devices, &QMediaDevices::audioInputsChanged, this, &SpeechListBox::onInputsChanged);
+    }
+    ListenRequest request{m_session, m_phrases, m_modelDir, m_audioFile, m_paced};
+    QMetaObject::invokeMethod(worker, [worker, request] { worker->start(request); }, Qt::QueuedConnection);
+}
 
 void SpeechListBox::clearPhrases()
 {
+    ++m_session; // a result of the old phrases must not select a new one
     m_phrases.clear();
     clear();
 }
@@ -46,4 +100,32 @@ void SpeechListBox::selectRecognised(int index)
     if (index < 0 || index >= m_phrases.size())
         return;
     setCurrentRow(index);
+    scrollToItem(item(index));
+}
+
+void SpeechListBox::setAudioFile(const QString &path, bool paced)
+{
+    m_audioFile = path;
+    m_paced = paced;
+}
+
+void SpeechListBox::setModelDirectory(const QString &path) { m_modelDir = path; }
+
+void SpeechListBox::onFailed(quint64 session, const QString &message)
+{
+    if (session != m_session || !m_listening)
+        return;
+    setListening(false);
+    emit listeningFailed(message);
+}
+
+void SpeechListBox::onInputsChanged()
+{
+    if (!m_listening || m_deviceId.isEmpty() || !m_audioFile.isEmpty())
+        return;
+    for (const QAudioDevice &device : QMediaDevices::audioInputs())
+        if (device.id() == m_deviceId)
+            return;
+    setListening(false);
+    emit listeningFailed(QStringLiteral("The microphone was disconnected."));
 }

@@ -2,10 +2,18 @@
 // The speech-enabled list box that stands where the word list is in Hands Free
 // mode. It shows its phrases, listens for them while listening is on, and selects
 // the phrase it hears. The program only calls the operations below and polls.
+//
+// Decoding runs on a thread of the component; what it recognises arrives here
+// as a queued signal, so everything the program sees happens on its own thread.
 
+#include <QByteArray>
 #include <QListWidget>
 #include <QString>
 #include <QStringList>
+
+class QMediaDevices;
+class QThread;
+class RecognitionWorker;
 
 class SpeechListBox : public QListWidget {
     Q_OBJECT
@@ -18,7 +26,8 @@ public:
     // True when the program enters editor mode, false when it enters Hands Free.
     void setEditorMode(bool editor);
     bool editorMode() const { return m_editorMode; }
-    // True: listen for the phrases held and select the phrase recognised.
+    // True: build a grammar from the phrases held and listen for them; false:
+    // stop at once (nothing heard before is selected afterwards).
     void setListening(bool listening);
     bool listening() const { return m_listening; }
     // Removes every phrase, and with them the selection.
@@ -30,12 +39,42 @@ public:
     // The selection stays empty until another phrase is recognised.
     void clearSelection();
 
+    // Where the sound comes from: empty for the default microphone, else a
+    // WAV or raw recording heard through the same decoding path (paced: in
+    // real time). Takes effect at the next setListening(true).
+    void setAudioFile(const QString &path, bool paced = false);
+    // The folder of the PocketSphinx English model.
+    void setModelDirectory(const QString &path);
+    QString modelDirectory() const { return m_modelDir; }
+
 public slots:
     // Where a recogniser delivers what it heard: selects phrase number index.
     void selectRecognised(int index);
 
+signals:
+    // Listening could not start or stopped by itself: no microphone, the
+    // device failed or went away, or the model could not be loaded. Emitted
+    // once; listening is off afterwards until the next setListening(true).
+    void listeningFailed(const QString &message);
+    // An utterance was decided: the words the grammar found, and whether a
+    // phrase was selected for them.
+    void utteranceHeard(const QString &words, bool accepted);
+    // The recording given to setAudioFile has been heard to its end.
+    void audioFinished();
+
 private:
+    void onFailed(quint64 session, const QString &message);
+    void onInputsChanged();
+
     QStringList m_phrases;
     bool m_editorMode = true;
     bool m_listening = false;
+    quint64 m_session = 0; // the listening session whose results count
+    QString m_audioFile;
+    bool m_paced = false;
+    QString m_modelDir;
+    QByteArray m_deviceId;
+    QThread *m_thread = nullptr;
+    RecognitionWorker *m_worker = nullptr;
+    QMediaDevices *m_devices = nullptr;
 };

@@ -1,0 +1,96 @@
+#include "MicrophoneInput.h"
+
+#include <QAudioSource>
+#include <QMediaDevices>
+
+namespace {
+// A working device delivers within about two seconds of the start.
+constexpr int kSilentDeviceMs = 8000;
+} // namespace
+
+MicrophoneInput::MicrophoneInput()
+{
+    m_watchdog.setInterval(1000);
+    connect(&m_watchdog, &QTimer::timeout, this, &MicrophoneInput::checkFlow);
+}
+
+MicrophoneInput::~MicrophoneInput() { stop(); }
+
+void MicrophoneInput::start(Sink onSamples, FailureSink onFailure)
+{
+    stop();
+    m_onSamples = std::move(onSamples);
+    m_onFailure = std::move(onFailure);
+    m_device = QMediaDevices::defaultAudioInput();
+    if (m_device.isNull()) {
+        fail(QStringLiteral("No microphone was found. Connect one and choose Hands Free again."));
+        return;
+    }
+    QAudioFormat format = recogniserFormat();
+    if (!m_device.isFormatSupported(format))
+        format = m_device.preferredFormat();
+    m_converter = std::make_unique<PcmConverter>(format);
+    if (!m_converter->isValid()) {
+        fail(QStringLiteral("The microphone \"%1\" offers no audio format that can be used.")
+                 .arg(m_device.description()));
+        return;
+    }
+    m_source = std::make_unique<QAudioSource>(m_device, format);
+    connect(m_source.get(), &QAudioSource::stateChanged, this, [this] {
+        if (!m_source)
+            return;
+        const QAudio::Error error = m_source->error();
+        if (error == QAudio::OpenError || error == QAudio::IOError || error == QAudio::FatalError)
+            fail(QStringLiteral("The microphone \"%1\" stopped working.").arg(m_device.description()));
+    });
+    m_io = m_source->start();
+    if (!m_io || m_source->error() != QAudio::NoError) {
+        fail(QStringLiteral("The microphone \"%1\" could not be opened.").arg(m_device.description()));
+        return;
+    }
+    connect(m_io, &QIODevice::readyRead, this, &MicrophoneInput::readAvailable);
+    m_sinceData.start();
+    m_watchdog.start();
+}
+
+void MicrophoneInput::stop()
+{
+    m_watchdog.stop();
+    if (m_source) {
+        m_source->disconnect(this);
+        if (m_io)
+            m_io->disconnect(this);
+        m_source->stop();
+    }
+    m_io = nullptr;
+    m_source.reset();
+    m_converter.reset();
+}
+
+void MicrophoneInput::readAvailable()
+{
+    if (!m_io)
+        return;
+    const QByteArray bytes = m_io->readAll();
+    if (bytes.isEmpty())
+        return;
+    m_sinceData.restart();
+    const std::vector<int16_t> samples = m_converter->convert(bytes);
+    if (!samples.empty() && m_onSamples)
+        m_onSamples(samples);
+}
+
+void MicrophoneInput::checkFlow()
+{
+    if (m_sinceData.elapsed() > kSilentDeviceMs)
+        fail(QStringLiteral("The microphone \"%1\" delivers no sound.").arg(m_device.description()));
+}
+
+void MicrophoneInput::fail(const QString &message)
+{
+    stop();
+    FailureSink report = std::move(m_onFailure);
+    m_onFailure = nullptr;
+    if (report)
+        report(message);
+}

@@ -1,0 +1,79 @@
+#include "RecognitionWorker.h"
+
+#include "FileInput.h"
+#include "MicrophoneInput.h"
+
+RecognitionWorker::RecognitionWorker() = default;
+
+RecognitionWorker::~RecognitionWorker() { stop(); }
+
+void RecognitionWorker::start(const ListenRequest &request)
+{
+    stop();
+    m_session = request.session;
+    m_active = true;
+    if (!m_decoder.isLoaded() || m_loadedModel != request.modelDir) {
+        DecoderSettings settings;
+        settings.modelDir = request.modelDir;
+        m_loadedModel.clear();
+        if (const QString error = m_decoder.load(settings); !error.isEmpty()) {
+            fail(error);
+            return;
+        }
+        m_loadedModel = request.modelDir;
+    }
+    if (const QString error = m_decoder.setPhrases(request.phrases); !error.isEmpty()) {
+        fail(error);
+        return;
+    }
+    AudioInput *input = nullptr;
+    if (request.audioFile.isEmpty())
+        input = new MicrophoneInput;
+    else
+        input = new FileInput(request.audioFile, request.paced);
+    input->setParent(this);
+    m_input = input;
+    const quint64 session = m_session;
+    connect(input, &AudioInput::finished, this, [this, session] {
+        report(m_decoder.finish());
+        emit inputFinished(session);
+    });
+    input->start([this](const std::vector<int16_t> &s) { onSamples(s); },
+                 [this](const QString &message) { fail(message); });
+    if (auto *mic = qobject_cast<MicrophoneInput *>(input); mic && m_active)
+        emit microphoneOpened(m_session, mic->device().id());
+}
+
+void RecognitionWorker::stop()
+{
+    m_active = false;
+    if (m_input) {
+        m_input->stop();
+        m_input->disconnect(this);
+        m_input->deleteLater(); // it may be the caller further up the stack
+        m_input = nullptr;
+    }
+}
+
+void RecognitionWorker::onSamples(const std::vector<int16_t> &samples)
+{
+    if (m_active)
+        report(m_decoder.feed(samples.data(), samples.size()));
+}
+
+void RecognitionWorker::report(const std::vector<UtteranceResult> &results)
+{
+    for (const UtteranceResult &r : results) {
+        emit heard(m_session, r.heard, r.phrase >= 0);
+        if (r.phrase >= 0)
+            emit recognised(m_session, r.phrase);
+    }
+}
+
+void RecognitionWorker::fail(const QString &message)
+{
+    const bool wasActive = m_active;
+    stop();
+    if (wasActive)
+        emit failed(m_session, message);
+}

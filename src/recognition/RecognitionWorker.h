@@ -1,0 +1,51 @@
+#pragma once
+// The recogniser's thread side: owns the decoder and the audio input, and
+// reports what it decided through signals (queued to the widget's thread).
+// Each start carries a session number that every report repeats, so that the
+// widget can drop reports of a session it has already ended.
+
+#include "SpeechDecoder.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class AudioInput;
+
+struct ListenRequest {
+    quint64 session = 0;
+    QStringList phrases;
+    QString modelDir;
+    QString audioFile; // empty: the default microphone
+    bool paced = false;
+};
+
+class RecognitionWorker : public QObject {
+    Q_OBJECT
+public:
+    RecognitionWorker();
+    ~RecognitionWorker() override;
+
+    // Both run in the worker's thread.
+    void start(const ListenRequest &request);
+    void stop();
+
+signals:
+    void recognised(quint64 session, int index);
+    void heard(quint64 session, const QString &words, bool accepted);
+    void failed(quint64 session, const QString &message);
+    void inputFinished(quint64 session);
+    void microphoneOpened(quint64 session, const QByteArray &deviceId);
+
+private:
+    void onSamples(const std::vector<int16_t> &samples);
+    void report(const std::vector<UtteranceResult> &results);
+    void fail(const QString &message);
+
+    SpeechDecoder m_decoder;
+    QString m_loadedModel;
+    quint64 m_session = 0;
+    bool m_active = false;
+    QPointer<AudioInput> m_input;
+};
