@@ -63,11 +63,13 @@ std::vector<int16_t> PcmConverter::convert(const QByteArray &bytes)
             mono += sampleAt(frame, c);
         mono /= float(channels);
         if (!m_havePrevious) {
+            out.push_back(int16_t(std::clamp(std::lround(mono * 32767.0f), -32768L, 32767L)));
             m_previous = mono;
             m_havePrevious = true;
-            m_position = 0.0;
+            m_position = m_step;
+            continue;
         }
-        // Output samples fall between the previous input frame (0) and this one (1).
+        // Output samples fall after the previous input frame (0), up to this one (1).
         while (m_position <= 1.0) {
             const float v = m_previous + float(m_position) * (mono - m_previous);
             out.push_back(int16_t(std::clamp(std::lround(v * 32767.0f), -32768L, 32767L)));

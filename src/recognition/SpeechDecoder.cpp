@@ -88,6 +88,18 @@ struct CmnSnapshot {
     }
 };
 
+// Whether a phone decoding holds anything but silence and noise: a detector
+// that fired on the room must not teach the cepstral mean.
+bool containsPhones(const char *phoneHyp)
+{
+    if (!phoneHyp)
+        return false;
+    for (const QString &p : QString::fromLatin1(phoneHyp).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (p != QLatin1String("SIL") && !p.startsWith(QLatin1Char('+')))
+            return true;
+    return false;
+}
+
 } // namespace
 
 struct SpeechDecoder::Impl {
@@ -340,7 +352,7 @@ UtteranceResult SpeechDecoder::decide()
         r.candidate = it.value();
     if (r.candidate >= 0 && r.ratio >= m_settings.ratioFloor)
         r.phrase = r.candidate;
-    if (r.phrase >= 0 || !m_settings.guardCmn) {
+    if (r.phrase >= 0 || (!m_settings.guardCmn && containsPhones(phoneHyp))) {
         d.grammarCmn.save(d.grammar.get());
         d.phonesCmn.save(d.phones.get());
     } else {

@@ -33,7 +33,8 @@ struct DecoderSettings {
     bool garbagePhones = true;
     // Adds one bit of noise to the input, so that digital silence looks like a room.
     bool dither = true;
-    // Keeps the live cepstral mean only after accepted phrases (measured: worse).
+    // Keeps the live cepstral mean only after accepted phrases (measured: worse);
+    // otherwise after every utterance that held speech.
     bool guardCmn = false;
     // Longest speech taken as one utterance before it is decided anyway.
     int maxUtteranceMs = 8000;

@@ -1,0 +1,60 @@
+// The text side of recognition: how phrases become grammar words, and how
+// espeak-ng's phonemes become the model's phones for words the dictionary lacks.
+
+#include "PhraseText.h"
+#include "Pronunciation.h"
+
+#include <QTest>
+
+class TestPhraseText : public QObject {
+    Q_OBJECT
+private slots:
+    void grammarWords_data()
+    {
+        QTest::addColumn<QString>("phrase");
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("plain") << "computer reload" << QStringList{"computer", "reload"};
+        QTest::newRow("case is folded") << "Computer RELOAD" << QStringList{"computer", "reload"};
+        QTest::newRow("punctuation separates") << "Computer, shields-up!" << QStringList{"computer", "shields", "up"};
+        QTest::newRow("runs of spaces") << "  quick   save " << QStringList{"quick", "save"};
+        QTest::newRow("apostrophe inside a word stays") << "don't stop" << QStringList{"don't", "stop"};
+        QTest::newRow("quotes around a word go") << "'fire'" << QStringList{"fire"};
+        QTest::newRow("digits are words") << "weapon 2" << QStringList{"weapon", "2"};
+        QTest::newRow("nothing to say") << "?!..." << QStringList{};
+    }
+    void grammarWords()
+    {
+        QFETCH(QString, phrase);
+        QFETCH(QStringList, words);
+        QCOMPARE(::grammarWords(phrase), words);
+    }
+
+    void mapsEspeakMnemonics_data()
+    {
+        QTest::addColumn<QString>("mnemonics");
+        QTest::addColumn<QString>("phones");
+        // What espeak-ng -x -v en-us prints for these words.
+        QTest::newRow("medkit") << "m'EdkIt" << "M EH D K IH T";
+        QTest::newRow("zerg") << "z'3:g" << "Z ER G";
+        QTest::newRow("reload") << "rI#l'oUd" << "R IH L OW D";
+        QTest::newRow("computer") << "k@mpj'u:t#3" << "K AH M P Y UW T ER";
+        QTest::newRow("shields up") << "S'i:ldz ,Vp" << "SH IY L D Z AH P";
+        QTest::newRow("church judge") << "tS'3:tS dZ'VdZ" << "CH ER CH JH AH JH";
+    }
+    void mapsEspeakMnemonics()
+    {
+        QFETCH(QString, mnemonics);
+        QFETCH(QString, phones);
+        QCOMPARE(mapEspeakPhonemes(mnemonics), phones);
+    }
+
+    void generatesPronunciationsThroughEspeak()
+    {
+        QCOMPARE(generatedPronunciation("medkit"), QString("M EH D K IH T"));
+        QCOMPARE(generatedPronunciation("zerg"), QString("Z ER G"));
+        QCOMPARE(generatedPronunciation("2"), QString("T UW"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPhraseText)
+#include "TestPhraseText.moc"
