@@ -3,6 +3,8 @@
 #include <QAudioSource>
 #include <QMediaDevices>
 
+#include <algorithm>
+
 namespace {
 // A working device delivers within about two seconds of the start.
 constexpr int kSilentDeviceMs = 8000;
@@ -82,6 +84,12 @@ void MicrophoneInput::readAvailable()
 
 void MicrophoneInput::checkFlow()
 {
+    // A device that goes away may leave the stream running on another one.
+    const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
+    if (std::none_of(inputs.begin(), inputs.end(), [this](const QAudioDevice &d) { return d.id() == m_device.id(); })) {
+        fail(QStringLiteral("The microphone \"%1\" was disconnected.").arg(m_device.description()));
+        return;
+    }
     if (m_sinceData.elapsed() > kSilentDeviceMs)
         fail(QStringLiteral("The microphone \"%1\" delivers no sound.").arg(m_device.description()));
 }

@@ -5,7 +5,15 @@
 #include "MessageBox.h"
 #include "SpeechListBox.h"
 
-Modes::Modes(Form1 &form) : m_form(form) {}
+Modes::Modes(Form1 &form) : m_form(form)
+{
+    // Listening that cannot go on (no microphone, a device that failed, no
+    // speech model) is told once and ends in editor mode.
+    QObject::connect(m_form.ObWord2, &SpeechListBox::listeningFailed, &m_form, [this](const QString &message) {
+        ShowMessage(&m_form, message, QStringLiteral("Tellwick"), MessageIcon::Warning);
+        MnuDisable_Click();
+    });
+}
 
 QString Modes::phraseOf(const QString &pcs, const QString &word)
 {

@@ -40,8 +40,6 @@ void RecognitionWorker::start(const ListenRequest &request)
     });
     input->start([this](const std::vector<int16_t> &s) { onSamples(s); },
                  [this](const QString &message) { fail(message); });
-    if (auto *mic = qobject_cast<MicrophoneInput *>(input); mic && m_active)
-        emit microphoneOpened(m_session, mic->device().id());
 }
 
 void RecognitionWorker::stop()

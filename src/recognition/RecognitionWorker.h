@@ -36,7 +36,6 @@ signals:
     void heard(quint64 session, const QString &words, bool accepted);
     void failed(quint64 session, const QString &message);
     void inputFinished(quint64 session);
-    void microphoneOpened(quint64 session, const QByteArray &deviceId);
 
 private:
     void onSamples(const std::vector<int16_t> &samples);

@@ -2,8 +2,6 @@
 
 #include "RecognitionWorker.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
 #include <QThread>
 
 SpeechListBox::SpeechListBox(QWidget *parent)
@@ -30,10 +28,6 @@ SpeechListBox::SpeechListBox(QWidget *parent)
         if (session == m_session)
             emit audioFinished();
     }, Qt::QueuedConnection);
-    connect(m_worker, &RecognitionWorker::microphoneOpened, this, [this](quint64 session, const QByteArray &id) {
-        if (session == m_session)
-            m_deviceId = id;
-    }, Qt::QueuedConnection);
     m_thread->start();
 }
 
@@ -52,7 +46,6 @@ void SpeechListBox::setEditorMode(bool editor) { m_editorMode = editor; }
 void SpeechListBox::setListening(bool listening)
 {
     ++m_session; // whatever the old session still reports is dropped
-    m_deviceId.clear();
     RecognitionWorker *worker = m_worker;
     if (!listening) {
         m_listening = false;
@@ -60,10 +53,6 @@ void SpeechListBox::setListening(bool listening)
         return;
     }
     m_listening = true;
-    if (!m_devices) {
-        m_devices = new QMediaDevices(this);
-        connect(m_devices, &QMediaDevices::audioInputsChanged, this, &SpeechListBox::onInputsChanged);
-    }
     ListenRequest request{m_session, m_phrases, m_modelDir, m_audioFile, m_paced};
     QMetaObject::invokeMethod(worker, [worker, request] { worker->start(request); }, Qt::QueuedConnection);
 }
@@ -117,15 +106,4 @@ void SpeechListBox::onFailed(quint64 session, const QString &message)
         return;
     setListening(false);
     emit listeningFailed(message);
-}
-
-void SpeechListBox::onInputsChanged()
-{
-    if (!m_listening || m_deviceId.isEmpty() || !m_audioFile.isEmpty())
-        return;
-    for (const QAudioDevice &device : QMediaDevices::audioInputs())
-        if (device.id() == m_deviceId)
-            return;
-    setListening(false);
-    emit listeningFailed(QStringLiteral("The microphone was disconnected."));
 }

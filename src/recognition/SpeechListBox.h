@@ -6,12 +6,10 @@
 // Decoding runs on a thread of the component; what it recognises arrives here
 // as a queued signal, so everything the program sees happens on its own thread.
 
-#include <QByteArray>
 #include <QListWidget>
 #include <QString>
 #include <QStringList>
 
-class QMediaDevices;
 class QThread;
 class RecognitionWorker;
 
@@ -64,7 +62,6 @@ signals:
 
 private:
     void onFailed(quint64 session, const QString &message);
-    void onInputsChanged();
 
     QStringList m_phrases;
     bool m_editorMode = true;
@@ -73,8 +70,6 @@ private:
     QString m_audioFile;
     bool m_paced = false;
     QString m_modelDir;
-    QByteArray m_deviceId;
     QThread *m_thread = nullptr;
     RecognitionWorker *m_worker = nullptr;
-    QMediaDevices *m_devices = nullptr;
 };

@@ -1,0 +1,84 @@
+// The real default microphone: runs under tests/tools/with-pulseaudio, whose
+// null sink "mic" is what the default input hears. Speech played into it is
+// selected; the microphone going away ends listening with one message.
+
+#include "SpeechFixture.h"
+#include "SpeechListBox.h"
+
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+int run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return p.exitCode();
+}
+
+} // namespace
+
+class TestMicrophone : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (QMediaDevices::defaultAudioInput().isNull())
+            QFAIL("no default microphone: run this test under tests/tools/with-pulseaudio");
+    }
+
+    void speechPlayedIntoTheMicrophoneIsSelected()
+    {
+        SpeechFixture fixture;
+        const QString speech = fixture.speak("reload", "computer reload");
+        SpeechListBox box;
+        box.addPhrase("computer fire");
+        box.addPhrase("computer reload");
+        box.addPhrase("jump");
+        QSignalSpy failed(&box, &SpeechListBox::listeningFailed);
+        connect(&box, &SpeechListBox::utteranceHeard, this,
+                [](const QString &words, bool accepted) { qInfo() << "heard" << words << accepted; });
+        box.setListening(true);
+        // The device starts delivering a moment after the start and the voice
+        // detector learns the room first: play until the phrase is selected.
+        for (int attempt = 0; attempt < 6 && box.selectedPhrase().isEmpty(); ++attempt) {
+            QCOMPARE(run("paplay", {"--device=mic", speech}), 0);
+            QTest::qWaitFor([&] { return !box.selectedPhrase().isEmpty(); }, 3000);
+        }
+        QCOMPARE(box.selectedPhrase(), QString("computer reload"));
+        QCOMPARE(failed.size(), 0);
+
+        // Switched off, the same speech selects nothing.
+        box.clearSelection();
+        box.setListening(false);
+        QCOMPARE(run("paplay", {"--device=mic", speech}), 0);
+        QTest::qWait(1500);
+        QCOMPARE(box.selectedPhrase(), QString());
+    }
+
+    void microphoneGoingAwayEndsListeningWithOneMessage()
+    {
+        SpeechListBox box;
+        box.addPhrase("jump");
+        QSignalSpy failed(&box, &SpeechListBox::listeningFailed);
+        QSignalSpy heard(&box, &SpeechListBox::utteranceHeard);
+        box.setListening(true);
+        QTest::qWait(1500); // the device is open and delivering
+        QCOMPARE(run("pactl", {"unload-module", "module-remap-source"}), 0);
+        QVERIFY(failed.wait(15000));
+        QVERIFY(!box.listening());
+        QTest::qWait(1000);
+        QCOMPARE(failed.size(), 1);
+        // The source comes back for whatever runs after this test.
+        run("pactl", {"load-module", "module-remap-source", "master=mic.monitor", "source_name=vmic"});
+        run("pactl", {"set-default-source", "vmic"});
+    }
+};
+
+QTEST_MAIN(TestMicrophone)
+#include "TestMicrophone.moc"
