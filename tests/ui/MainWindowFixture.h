@@ -5,6 +5,7 @@
 #include "General.h"
 #include "ProgramFolder.h"
 #include "ScriptedDialogs.h"
+#include "SpeechListBox.h"
 #include "SysTrayModule.h"
 
 #include <memory>
@@ -21,6 +22,13 @@ struct MainWindowFixture {
         form->tray().setProcessEnd([] {});
         form->Form_Load();
         return *form;
+    }
+
+    // The speech list box hears a minute of silence, in real time, instead of a microphone.
+    void listenToSilence()
+    {
+        folder.write("silence.raw", QByteArray(16000 * 2 * 60, '\0'));
+        form->ObWord2->setAudioFile(folder.file("silence.raw"), true);
     }
 
     QString voiceFile(const QString &name, const QByteArray &bytes)

@@ -27,6 +27,7 @@ struct HandsFreeFixture : MainWindowFixture {
     {
         writeRecent({this->voiceFile("Modes.voi", voiceFile)});
         Form1 &f = start();
+        listenToSilence();
         f.modes().setPlayer([this](const QString &command) { played << command; });
         return f;
     }
@@ -119,6 +120,20 @@ private slots:
         QCOMPARE(f.played, played);
     }
 
+    void listeningThatFailsIsToldAndEndsInEditorMode()
+    {
+        HandsFreeFixture f;
+        Form1 &form = f.startWith(GameFile);
+        form.MnuHandsFree->trigger();
+        emit form.ObWord2->listeningFailed("No microphone was found.");
+        QCOMPARE(f.dialogs.texts(), QStringList{"No microphone was found."});
+        QVERIFY(form.MnuDisable->isChecked() && form.MnuRDisable->isChecked());
+        QVERIFY(!form.ObWord2->listening() && !form.TmrWordFind->isActive());
+        QVERIFY(!form.ObWord->isHidden());
+        form.MnuHandsFree->trigger(); // listening resumes on the next choice
+        QVERIFY(form.TmrWordFind->isActive());
+    }
+
     void twoPhrasesInOneIntervalPlayTheSelectedOne()
     {
         HandsFreeFixture f;
@@ -165,6 +180,7 @@ private slots:
         f.writeRecent({f.voiceFile("Long.voi", "[Game]\r\n\r\nlong\r\naaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\r\n"
                                                "short\r\nzz\r\n")});
         Form1 &form = f.start();
+        f.listenToSilence();
         form.MnuHandsFree->trigger();
         form.ObWord2->selectRecognised(0);
         bool heardSecond = false;

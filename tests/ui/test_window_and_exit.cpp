@@ -33,6 +33,7 @@ private slots:
         MainWindowFixture f;
         f.writeRecent({f.voiceFile("G.voi", "[Game]\r\n\r\nfire\r\nF\r\n")});
         Form1 &form = f.start();
+        f.listenToSilence();
         form.showCentred();
         form.MnuHandsFree->trigger();
         QVERIFY(form.ObWord2->listening());

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Hands Free as a user uses it: the real Tellwick under a real X server, a real
+# sound server whose microphone hears what is played into it, and a real X
+# client (xterm running cat) that has the focus and records what it receives.
+# Run through with-xvfb and with-pulseaudio. Usage: hands_free_end_to_end.sh TELLWICK
+set -u  # every step checks its own result and fails with a message
+binary=$1
+work=$(mktemp -d)
+folder="$work/program folder"
+mkdir -p "$folder"
+typed="$work/typed.txt"
+cleanup() { kill "${tellwick_pid:-0}" "${xterm_pid:-0}" 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; echo "typed: $(od -c "$typed" 2>/dev/null | head -5)"; tail -20 "$work/tellwick.log"; exit 1; }
+wait_for() { local tries=$1; shift; for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done; return 1; }
+
+# A profile with the PCS "computer"; each command ends with Enter.
+printf '[Game]\r\ncomputer\r\nfire\r\nfired\xaccr\r\nreload\r\nreloaded\xaccr\r\n' > "$folder/Game.voi"
+printf '%s\r\n' "$folder/Game.voi" > "$folder/Recent.dat"
+cp "$binary" "$folder/Tellwick"
+espeak-ng -w "$work/computer reload.wav" "computer reload"
+espeak-ng -w "$work/computer fire.wav" "computer fire"
+
+"$folder/Tellwick" >"$work/tellwick.log" 2>&1 &
+tellwick_pid=$!
+main_window() { xdotool search --name '^Tellwick$' 2>/dev/null | while read -r w; do
+  xwininfo -id "$w" | grep -q 'Width: 4[0-9][0-9]' && echo "$w"; done | head -1; }
+has_main_window() { [ -n "$(main_window)" ]; }
+wait_for 100 has_main_window || fail "Tellwick did not show its window"
+win=$(main_window)
+
+LANG=C.UTF-8 xterm -u8 -title typed-into -e sh -c "stty -echo; exec cat > '$typed'" &
+xterm_pid=$!
+has_xterm() { xdotool search --name '^typed-into$' >/dev/null 2>&1 && [ -f "$typed" ]; }
+wait_for 100 has_xterm || fail "xterm did not start"
+xterm_win=$(xdotool search --name '^typed-into$' | head -1)
+
+# Tellwick's microphone stream: there while it listens, gone when it stops.
+recording() { pactl list short source-outputs 2>/dev/null | grep -v module-remap-source | grep -q .; }
+not_recording() { ! recording; }
+typed_has() { grep -q "$1" "$typed" 2>/dev/null; }
+
+choose() { # Actions menu item by its access key
+  xdotool windowfocus --sync "$win"
+  xdotool key alt+a
+  sleep 0.3
+  xdotool key "$1"
+}
+say() { # plays speech into the microphone while the xterm has the focus
+  xdotool windowfocus --sync "$xterm_win"
+  paplay --device=mic "$work/$1.wav"
+}
+
+choose h
+wait_for 100 recording || fail "Hands Free did not open the microphone"
+sleep 2.5 # the detector settles on the background before the first utterance
+say "computer reload"
+reloaded() { typed_has '^reloaded$'; }
+wait_for 150 reloaded || fail "\"computer reload\" did not type reload's command"
+say "computer fire"
+fired() { typed_has '^fired$'; }
+wait_for 150 fired || fail "\"computer fire\" did not type fire's command"
+
+choose e
+wait_for 100 not_recording || fail "Editor did not stop listening"
+before=$(cat "$typed")
+say "computer fire"
+sleep 3
+[ "$(cat "$typed")" = "$before" ] || fail "Editor mode still typed a command"
+[ "$before" = "$(printf 'reloaded\nfired')" ] || fail "typed more than the two commands"
+echo "Hands Free end to end: 1 passed, 0 failed"
