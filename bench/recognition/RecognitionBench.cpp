@@ -134,6 +134,8 @@ int main(int argc, char **argv)
         else if (a == "--garbage") { settings.garbageWeight = v.toDouble(); ++i; }
         else if (a == "--verbose") verbose = true;
         else if (a == "--no-dither") settings.dither = false;
+        else if (a == "--fillers-in-garbage") settings.fillersInGarbage = true;
+        else if (a == "--filler-prob") { settings.fillerProbability = v.toDouble(); ++i; }
         else if (a == "--garbage-words") settings.garbagePhones = false;
         else if (a == "--cmn-guard") settings.guardCmn = true;
         else if (a == "--no-cmn-guard") settings.guardCmn = false;

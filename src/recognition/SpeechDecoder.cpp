@@ -39,7 +39,7 @@ PsPtr makeDecoder(const DecoderSettings &s, bool withDictionary)
     const QByteArray dict = QDir(s.modelDir).filePath(QStringLiteral("cmudict-en-us.dict")).toLocal8Bit();
     const QByteArray post = QByteArray::number(s.vadPostspeech);
     cmd_ln_t *config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-logfn", "/dev/null",
-                                   "-vad_postspeech", post.constData(), "-dither", s.dither ? "yes" : "no", "-seed", "7", "-allphone_ci", "yes",
+                                   "-vad_postspeech", post.constData(), "-dither", s.dither ? "yes" : "no", "-seed", "7", "-allphone_ci", "yes", "-fsgusefiller", s.fillersInGarbage ? "yes" : "no",
                                    nullptr);
     if (!config)
         return nullptr;
@@ -244,6 +244,14 @@ QString SpeechDecoder::setPhrases(const QStringList &phrases)
             const int wid = fsg_model_word_add(fsg, words.at(w).toUtf8().constData());
             fsg_model_trans_add(fsg, from, to, w == 0 ? entry : 0, wid);
             from = to;
+        }
+    }
+    // Silence and noise are free before, between and after the words of a
+    // phrase, but not inside the garbage loop: there they cost phones.
+    if (!m_settings.fillersInGarbage) {
+        for (int state = 0; state < next; ++state) {
+            fsg_model_add_silence(fsg, "<sil>", state, float(m_settings.fillerProbability));
+            fsg_model_add_silence(fsg, "[NOISE]", state, float(m_settings.fillerProbability));
         }
     }
     if (!garbage.isEmpty()) {

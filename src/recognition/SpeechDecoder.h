@@ -29,8 +29,12 @@ struct DecoderSettings {
     double ratioFloor = -20.0;
     // Weight of each step of the garbage branch beside the phrases (a loop of
     // single phones, or of common words); 0 leaves the branch out.
-    double garbageWeight = 1e-2;
+    double garbageWeight = 2e-2;
     bool garbagePhones = true;
+    // Whether the garbage loop may take silence and noise for free, as the
+    // phrases do; when not, it has to explain them with phones.
+    bool fillersInGarbage = false;
+    double fillerProbability = 0.5;
     // Adds one bit of noise to the input, so that digital silence looks like a room.
     bool dither = true;
     // Keeps the live cepstral mean only after accepted phrases (measured: worse);
