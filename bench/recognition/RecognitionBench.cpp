@@ -135,6 +135,7 @@ int main(int argc, char **argv)
         else if (a == "--verbose") verbose = true;
         else if (a == "--no-dither") settings.dither = false;
         else if (a == "--fillers-in-garbage") settings.fillersInGarbage = true;
+        else if (a == "--short-bonus") { settings.shortPhraseBonus = v.toDouble(); ++i; }
         else if (a == "--filler-prob") { settings.fillerProbability = v.toDouble(); ++i; }
         else if (a == "--garbage-words") settings.garbagePhones = false;
         else if (a == "--cmn-guard") settings.guardCmn = true;

@@ -6,6 +6,7 @@
 #include "Pronunciation.h"
 
 #include <pocketsphinx.h>
+#include <sphinxbase/ckd_alloc.h>
 #include <sphinxbase/cmn.h>
 #include <sphinxbase/feat.h>
 #include <sphinxbase/fsg_model.h>
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr int kChunk = 320; // 20 ms: decisions are taken at this granularity
+constexpr int kTypicalPhones = 10;
 
 // The garbage branch's phone loop: one pseudo-word per phone of the model.
 constexpr const char *kGarbagePrefix = "gbg_";
@@ -238,11 +240,21 @@ QString SpeechDecoder::setPhrases(const QStringList &phrases)
         if (d.phraseByKey.contains(key))
             continue; // the first of two phrases that sound the same is selected
         d.phraseByKey.insert(key, i);
+        // Short phrases lose most easily to the garbage loop: they get a bonus
+        // for each phone they are shorter than a typical command.
+        int phones = 0;
+        for (const QString &w : words)
+            if (char *pron = ps_lookup_word(ps, w.toUtf8().constData())) {
+                phones += int(QByteArray(pron).count(' ')) + 1;
+                ckd_free(pron);
+            }
+        const int shortBy = qMax(0, kTypicalPhones - phones);
+        const int32 bonus = int32(logmath_log(lmath, m_settings.shortPhraseBonus) * lw) * shortBy;
         int from = 0;
         for (int w = 0; w < words.size(); ++w) {
             const int to = (w + 1 == words.size()) ? 1 : next++;
             const int wid = fsg_model_word_add(fsg, words.at(w).toUtf8().constData());
-            fsg_model_trans_add(fsg, from, to, w == 0 ? entry : 0, wid);
+            fsg_model_trans_add(fsg, from, to, w == 0 ? entry + bonus : 0, wid);
             from = to;
         }
     }

@@ -35,6 +35,8 @@ struct DecoderSettings {
     // phrases do; when not, it has to explain them with phones.
     bool fillersInGarbage = false;
     double fillerProbability = 0.5;
+    // Weight per phone that a phrase is shorter than a typical command (1: none).
+    double shortPhraseBonus = 2.0;
     // Adds one bit of noise to the input, so that digital silence looks like a room.
     bool dither = true;
     // Keeps the live cepstral mean only after accepted phrases (measured: worse);
