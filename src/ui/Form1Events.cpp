@@ -79,7 +79,3 @@ void Form1::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     m_tray->AddTrayIcon();
 }
-
-// The icon's events arrive as its own activation signals, so movement over
-// the window's background does nothing.
-void Form1::mouseMoveEvent(QMouseEvent *event) { QMainWindow::mouseMoveEvent(event); }

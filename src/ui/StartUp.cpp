@@ -3,8 +3,6 @@
 
 #include "General.h"
 
-#include <QCoreApplication>
-
 void Form1::Form_Load()
 {
     m_state.AutoOpenPending = true;
