@@ -151,7 +151,7 @@ int main(int argc, char **argv)
         const QStringList c = line.split('\t');
         if (c.size() < 5)
             continue;
-        Entry e{c[0], c[1], c[2], c[3], c[4]};
+        Entry e{c[0], c[1], c[2], c[3], c[4], -1, {}, -1};
         const QStringList &phrases = lists.value(e.list);
         if (e.expected != "-")
             for (int k = 0; k < phrases.size(); ++k)

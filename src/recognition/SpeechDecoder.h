@@ -4,9 +4,14 @@
 //
 // Two decoders see the same audio. One searches a grammar of the phrases with a
 // garbage branch beside them: a loop of single phones, each step weighted, that
-// soaks up speech which is no phrase. The other decodes free phone sequences;
-// an utterance is accepted only when the best phrase also scores, per frame,
-// close enough to that free decoding.
+// soaks up speech which is no phrase (it does most of the rejecting). The other
+// decodes free phone sequences; an utterance is accepted only when the best
+// phrase also scores, per frame, close enough to that free decoding, and only
+// utterances in which it finds phones adapt the cepstral mean.
+//
+// Speech ends when the voice-activity detector has heard a short silence; if
+// what was heard by then is a whole phrase that begins no longer one, it is
+// decided at once, else the utterance is held open a little for more speech.
 
 #include <QString>
 #include <QStringList>
