@@ -6,8 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
+#include "FileSizeLimit.h"
 
 class TestTextFile : public QObject {
     Q_OBJECT
@@ -64,15 +63,11 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("x.voi");
         QVERIFY(textfile::replaceFile(path, "[Old]\r\n\r\n").ok);
-        // Files of this process may grow to 64 bytes only: the write runs out of room.
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old{};
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit small = old;
-        small.rlim_cur = 64;
-        setrlimit(RLIMIT_FSIZE, &small);
-        const textfile::WriteResult result = textfile::replaceFile(path, QByteArray(4096, 'x'));
-        setrlimit(RLIMIT_FSIZE, &old);
+        textfile::WriteResult result;
+        {
+            const FileSizeLimit full(64); // the write runs out of room
+            result = textfile::replaceFile(path, QByteArray(4096, 'x'));
+        }
         QVERIFY(!result.ok);
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));

@@ -1,17 +1,13 @@
 // Creating voice files and editing profiles, words, PCS and commands, driven
 // through the main window's menus, the name dialog and the command box.
 #include "EditsFixture.h"
+#include "FileSizeLimit.h"
 #include "ProfileEntry.h"
 #include "SpeechListBox.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QDir>
-
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#endif
 
 namespace {
 
@@ -795,22 +791,17 @@ private slots:
             typeText(form.Com, typed);
         }
 
-        // From here on no file of more than one byte can be written.
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old{};
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit tiny = old;
-        tiny.rlim_cur = 1;
-        setrlimit(RLIMIT_FSIZE, &tiny);
-        if (operation == "command")
-            pressEnter(form.Com);
-        else if (operation == "delete word")
-            QVERIFY(chooseFromPopup(form.ObWord, 0, form.MnuObWord, form.MnuDeleteWord));
-        else if (operation == "delete app")
-            QVERIFY(chooseFromPopup(form.ObApp, 0, form.MnuObApp, form.MnuAppDelete));
-        else
-            pressEnter(EditsFixture::shownDialog()->Text1);
-        setrlimit(RLIMIT_FSIZE, &old);
+        {
+            const FileSizeLimit full(1); // no file of more than one byte can be written
+            if (operation == "command")
+                pressEnter(form.Com);
+            else if (operation == "delete word")
+                QVERIFY(chooseFromPopup(form.ObWord, 0, form.MnuObWord, form.MnuDeleteWord));
+            else if (operation == "delete app")
+                QVERIFY(chooseFromPopup(form.ObApp, 0, form.MnuObApp, form.MnuAppDelete));
+            else
+                pressEnter(EditsFixture::shownDialog()->Text1);
+        }
 
         QCOMPARE(f.voiceFile(), TwoProfiles);
         QCOMPARE(QDir(f.folder.path()).entryList({"Test.voi*"}, QDir::Files), QStringList{"Test.voi"});
