@@ -86,25 +86,30 @@ struct Feeder {
     }
 };
 
-bool accepted(const UtteranceResult &u, double floor) { return u.candidate >= 0 && u.ratio >= floor; }
-
 // A command is right when its phrase is selected and no other phrase is.
-bool commandRight(const Entry &e, double floor)
+bool commandRight(const Entry &e, const DecoderSettings &s)
 {
     bool hit = false;
     for (const auto &u : e.results) {
-        if (!accepted(u, floor))
+        const int phrase = acceptedPhrase(u, s);
+        if (phrase < 0)
             continue;
-        if (u.candidate != e.expectedIndex)
+        if (phrase != e.expectedIndex)
             return false;
         hit = true;
     }
     return hit;
 }
 
-bool anyAccepted(const Entry &e, double floor)
+bool anyAccepted(const Entry &e, const DecoderSettings &s)
 {
-    return std::any_of(e.results.begin(), e.results.end(), [&](const auto &u) { return accepted(u, floor); });
+    return std::any_of(e.results.begin(), e.results.end(), [&](const auto &u) { return acceptedPhrase(u, s) >= 0; });
+}
+
+DecoderSettings withVerifyFloor(DecoderSettings s, double floor)
+{
+    s.verifyFloor = floor;
+    return s;
 }
 
 } // namespace
@@ -129,6 +134,12 @@ int main(int argc, char **argv)
             ++i;
         }
         else if (a == "--floor") { settings.ratioFloor = v.toDouble(); ++i; }
+        else if (a == "--verify-floor") { settings.verifyFloor = v.toDouble(); ++i; }
+        else if (a == "--min-fpp") { settings.minFramesPerPhone = v.toDouble(); ++i; }
+        else if (a == "--max-fpp") { settings.maxFramesPerPhone = v.toDouble(); ++i; }
+        else if (a == "--loop-weight") { settings.loopWeight = v.toDouble(); ++i; }
+        else if (a == "--beam") { settings.beam = v.toDouble(); ++i; }
+        else if (a == "--wbeam") { settings.wordBeam = v.toDouble(); ++i; }
         else if (a == "--hold") { settings.holdMs = v.toInt(); ++i; }
         else if (a == "--postspeech") { settings.vadPostspeech = v.toInt(); ++i; }
         else if (a == "--garbage") { settings.garbageWeight = v.toDouble(); ++i; }
@@ -198,13 +209,21 @@ int main(int argc, char **argv)
             const AudioFileResult ref = e.reference == e.file ? audio : readAudioFile(e.reference);
             const int64_t end = begin + speechEnd(ref.samples);
             for (const auto &u : e.results)
-                if (u.candidate == e.expectedIndex)
+                if (u.phrase == e.expectedIndex)
                     e.latencyMs = double(u.endSample - end) * 1000.0 / kRate + feeder.lastChunkMs;
         }
         if (verbose) {
             QString line = QStringLiteral("%1 [%2] %3:").arg(e.kind, e.expected, e.file.section('/', -1));
             for (const auto &u : e.results)
-                line += QStringLiteral(" {%1 r=%2 f=%3}").arg(u.heard).arg(u.ratio, 0, 'f', 3).arg(u.frames);
+                line += QStringLiteral(" {%1 r=%2 f=%3 | %4 v=%5 w=%6 p=%7 -> %8}")
+                            .arg(u.heard)
+                            .arg(u.ratio, 0, 'f', 2)
+                            .arg(u.frames)
+                            .arg(u.plainCandidate)
+                            .arg(u.plainRatio, 0, 'f', 2)
+                            .arg(u.wordFrames)
+                            .arg(u.phones)
+                            .arg(u.phrase);
             std::printf("%s\n", qPrintable(line));
         }
     }
@@ -223,15 +242,19 @@ int main(int argc, char **argv)
     feeder.feed(silence);
     const double roomCpu = (threadCpuSeconds() - c0) / 60.0;
 
-    const double floor = settings.ratioFloor;
     auto rate = [&](const QString &kind, auto pred) {
         int n = 0, k = 0;
         for (const Entry &e : entries)
             if (e.kind == kind) { ++n; k += pred(e) ? 1 : 0; }
         return std::pair{k, n};
     };
-    auto right = [&](double f) { return [f](const Entry &e) { return commandRight(e, f); }; };
-    auto accept = [&](double f) { return [f](const Entry &e) { return anyAccepted(e, f); }; };
+    auto right = [&](double f) {
+        return [s = withVerifyFloor(settings, f)](const Entry &e) { return commandRight(e, s); };
+    };
+    auto accept = [&](double f) {
+        return [s = withVerifyFloor(settings, f)](const Entry &e) { return anyAccepted(e, s); };
+    };
+    const double floor = settings.verifyFloor;
     auto pct = [](std::pair<int, int> p) { return p.second ? 100.0 * p.first / p.second : NAN; };
 
     const auto clean = rate("command", right(floor)), noisy = rate("command-noisy", right(floor));
@@ -241,13 +264,15 @@ int main(int argc, char **argv)
     const auto other = rate("human-other", accept(floor)), human = rate("human-sentence", accept(floor));
     std::vector<double> latency;
     for (const Entry &e : entries)
-        if ((e.kind == "command" || e.kind == "command-noisy") && commandRight(e, floor) && e.latencyMs >= 0)
+        if ((e.kind == "command" || e.kind == "command-noisy") && commandRight(e, settings) && e.latencyMs >= 0)
             latency.push_back(e.latencyMs);
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
 
-    std::printf("Recognition benchmark (postspeech %d, hold %d ms, ratio floor %.3f, garbage weight %g)\n",
-                settings.vadPostspeech, settings.holdMs, floor, settings.garbageWeight);
+    std::printf("Recognition benchmark (postspeech %d, hold %d ms, garbage weight %g, garbage ratio floor %.1f,\n"
+                "  plain-grammar verify floor %.1f, %.1f to %.1f frames per phone, phone loop weight %g)\n",
+                settings.vadPostspeech, settings.holdMs, settings.garbageWeight, settings.ratioFloor, floor,
+                settings.minFramesPerPhone, settings.maxFramesPerPhone, settings.loopWeight);
     std::printf("%-52s %10s   %s\n", "figure", "value", "target");
     auto row = [](const char *name, std::pair<int, int> p, double v, const char *target) {
         std::printf("%-52s %9.1f%%   %s  (%d/%d)\n", name, v, target, p.first, p.second);
@@ -269,8 +294,9 @@ int main(int argc, char **argv)
     std::printf("%-52s %9.2f s\n", "CPU seconds to load the model", loadCpu);
     std::printf("%-52s %8.1f MiB\n", "peak memory (max RSS)", ru.ru_maxrss / 1024.0);
 
-    std::printf("\nratio floor sweep: floor  commands-right  sentences  near-misses  noises  human-own  human-neg\n");
-    for (double f : {-1e9, -30.0, -20.0, -15.0, -10.0, -8.0, -6.0, -4.0, -3.0, -2.0, -1.0, 0.0, 1.0, 2.0, 4.0}) {
+    std::printf("\nverify floor sweep (1 = garbage grammar alone)\n"
+                "                   floor  commands-right  sentences  near-misses  noises  human-own  human-neg\n");
+    for (double f : {-1e9, -30.0, -20.0, -18.0, -16.0, -15.0, -14.0, -13.0, -12.0, -11.0, -10.0, -8.0, -6.0, -4.0, 1.0}) {
         const auto a = rate("command", right(f)), b = rate("command-noisy", right(f));
         const auto h1 = rate("human-other", accept(f)), h2 = rate("human-sentence", accept(f));
         std::printf("                   %7.2f  %13.1f%%  %8.1f%%  %10.1f%%  %5.1f%%  %8.1f%%  %8.1f%%\n", f,

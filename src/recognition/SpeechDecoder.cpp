@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -23,6 +24,7 @@ namespace {
 
 constexpr int kChunk = 320; // 20 ms: decisions are taken at this granularity
 constexpr int kTypicalPhones = 10;
+constexpr int kMinSpeechFrames = 20; // phone-loop frames that make an utterance speech
 
 // The garbage branch's phone loop: one pseudo-word per phone of the model.
 constexpr const char *kGarbagePrefix = "gbg_";
@@ -41,10 +43,13 @@ PsPtr makeDecoder(const DecoderSettings &s, bool withDictionary)
     const QByteArray dict = QDir(s.modelDir).filePath(QStringLiteral("cmudict-en-us.dict")).toLocal8Bit();
     const QByteArray post = QByteArray::number(s.vadPostspeech);
     cmd_ln_t *config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-logfn", "/dev/null",
-                                   "-vad_postspeech", post.constData(), "-dither", s.dither ? "yes" : "no", "-seed", "7", "-allphone_ci", "yes", "-fsgusefiller", s.fillersInGarbage ? "yes" : "no",
-                                   nullptr);
+                                   "-vad_postspeech", post.constData(), "-dither", s.dither ? "yes" : "no", "-seed",
+                                   "7", "-fsgusefiller", s.fillersInGarbage ? "yes" : "no", nullptr);
     if (!config)
         return nullptr;
+    cmd_ln_set_float_r(config, "-beam", s.beam);
+    cmd_ln_set_float_r(config, "-pbeam", s.beam);
+    cmd_ln_set_float_r(config, "-wbeam", s.wordBeam);
     if (withDictionary)
         cmd_ln_set_str_r(config, "-dict", dict.constData());
     ps_decoder_t *ps = ps_init(config);
@@ -90,45 +95,152 @@ struct CmnSnapshot {
     }
 };
 
-// Whether a phone decoding holds anything but silence and noise: a detector
-// that fired on the room must not teach the cepstral mean.
-bool containsPhones(const char *phoneHyp)
+
+// Frames that a decoder's best path gives to words, not to silence or noise.
+int wordFramesOf(ps_decoder_t *ps)
 {
-    if (!phoneHyp)
+    int frames = 0;
+    for (ps_seg_t *seg = ps_seg_iter(ps); seg; seg = ps_seg_next(seg)) {
+        const char *w = ps_seg_word(seg);
+        if (w[0] == '<' || w[0] == '[')
+            continue;
+        int sf = 0, ef = 0;
+        ps_seg_frames(seg, &sf, &ef);
+        frames += ef - sf + 1;
+    }
+    return frames;
+}
+
+struct PhraseEntry {
+    QStringList words;
+    int phones = 0;
+};
+
+// A grammar of the phrases, each entered with equal weight plus a bonus for
+// being short, silence and noise free around their words, and, when garbage
+// is given, a loop of those words beside them at weight per step.
+fsg_model_t *phraseGrammar(ps_decoder_t *ps, const char *name, const QList<PhraseEntry> &phrases,
+                           const QStringList &garbage, const DecoderSettings &s)
+{
+    logmath_t *lmath = ps_get_logmath(ps);
+    const float lw = float(cmd_ln_float32_r(ps_get_config(ps), "-lw"));
+    int states = 2 + (garbage.isEmpty() ? 0 : 1);
+    for (const PhraseEntry &p : phrases)
+        states += int(p.words.size()) - 1;
+    fsg_model_t *fsg = fsg_model_init(name, lmath, lw, states);
+    fsg->start_state = 0;
+    fsg->final_state = 1;
+    const int32 entry = int32(logmath_log(lmath, 1.0 / qMax<qsizetype>(phrases.size(), 1)) * lw);
+    int next = 2;
+    for (const PhraseEntry &p : phrases) {
+        // Short phrases lose most easily to the garbage loop: they get a bonus
+        // for each phone they are shorter than a typical command.
+        const int shortBy = qMax(0, kTypicalPhones - p.phones);
+        const int32 bonus = int32(logmath_log(lmath, s.shortPhraseBonus) * lw) * shortBy;
+        int from = 0;
+        for (int w = 0; w < p.words.size(); ++w) {
+            const int to = (w + 1 == p.words.size()) ? 1 : next++;
+            const int wid = fsg_model_word_add(fsg, p.words.at(w).toUtf8().constData());
+            fsg_model_trans_add(fsg, from, to, w == 0 ? entry + bonus : 0, wid);
+            from = to;
+        }
+    }
+    // Silence and noise are free before, between and after the words of a
+    // phrase, but not inside the garbage loop: there they cost phones.
+    if (!s.fillersInGarbage) {
+        for (int state = 0; state < next; ++state) {
+            fsg_model_add_silence(fsg, "<sil>", state, float(s.fillerProbability));
+            fsg_model_add_silence(fsg, "[NOISE]", state, float(s.fillerProbability));
+        }
+    }
+    if (!garbage.isEmpty()) {
+        const int loop = next++;
+        const int32 cost = int32(logmath_log(lmath, s.garbageWeight) * lw);
+        for (const QString &w : garbage) {
+            const int wid = fsg_model_word_add(fsg, w.toUtf8().constData());
+            fsg_model_trans_add(fsg, 0, loop, cost, wid);
+            fsg_model_trans_add(fsg, loop, loop, cost, wid);
+        }
+        fsg_model_null_trans_add(fsg, loop, 1, 0);
+        fsg_model_null_trans_closure(fsg, nullptr);
+    }
+    return fsg;
+}
+
+// Adds the single-phone words of the garbage loop to a decoder's dictionary.
+QStringList addPhoneWords(ps_decoder_t *ps)
+{
+    QStringList words;
+    for (const char *phone : kGarbagePhones) {
+        const QByteArray word = QByteArray(kGarbagePrefix) + QByteArray(phone).toLower();
+        if (ps_lookup_word(ps, word.constData()) || ps_add_word(ps, word.constData(), phone, FALSE) >= 0)
+            words.append(QString::fromLatin1(word));
+    }
+    return words;
+}
+
+// A free loop of single phones, with silence and noise free between them,
+// searched the same way as the phrase grammar: its score is what the best
+// phone sequence makes of the audio, the yardstick for the phrase's score.
+bool setPhoneLoop(ps_decoder_t *ps, double weight)
+{
+    const QStringList words = addPhoneWords(ps);
+    if (words.isEmpty())
         return false;
-    for (const QString &p : QString::fromLatin1(phoneHyp).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        if (p != QLatin1String("SIL") && !p.startsWith(QLatin1Char('+')))
-            return true;
-    return false;
+    logmath_t *lmath = ps_get_logmath(ps);
+    const float lw = float(cmd_ln_float32_r(ps_get_config(ps), "-lw"));
+    fsg_model_t *fsg = fsg_model_init("loop", lmath, lw, 2);
+    fsg->start_state = 0;
+    fsg->final_state = 1;
+    const int32 cost = int32(logmath_log(lmath, weight) * lw);
+    for (const QString &w : words) {
+        const int wid = fsg_model_word_add(fsg, w.toUtf8().constData());
+        fsg_model_trans_add(fsg, 0, 0, cost, wid);
+    }
+    fsg_model_null_trans_add(fsg, 0, 1, 0);
+    fsg_model_add_silence(fsg, "<sil>", 0, 0.5f);
+    fsg_model_add_silence(fsg, "[NOISE]", 0, 0.5f);
+    fsg_model_null_trans_closure(fsg, nullptr);
+    return ps_set_fsg(ps, "loop", fsg) >= 0 && ps_set_search(ps, "loop") >= 0;
 }
 
 } // namespace
 
 struct SpeechDecoder::Impl {
-    CmnSnapshot grammarCmn, phonesCmn;
-    PsPtr grammar;
-    PsPtr phones;
+    CmnSnapshot grammarCmn, plainCmn, phonesCmn;
+    PsPtr grammar; // phrases and the garbage branch
+    PsPtr plain;   // phrases alone
+    PsPtr phones;  // the phone loop
     QHash<QString, int> phraseByKey;
+    QHash<int, int> phonesOf; // phones of each phrase in the grammar
     QSet<QString> prefixKeys; // keys that begin a longer phrase
     int searchSerial = 0;
     bool haveGrammar = false;
-    bool inSpeech = false;
     bool speechSeen = false;
     int64_t speechStart = 0;
     int64_t holdUntil = -1;
+
+    std::array<ps_decoder_t *, 3> decoders() const { return {grammar.get(), plain.get(), phones.get()}; }
 };
+
+int acceptedPhrase(const UtteranceResult &r, const DecoderSettings &s)
+{
+    if (r.candidate >= 0 && r.ratio >= s.ratioFloor)
+        return r.candidate;
+    if (r.plainCandidate < 0 || r.phones <= 0 || s.verifyFloor > 0.0)
+        return -1;
+    const double framesPerPhone = double(r.wordFrames) / r.phones;
+    if (r.plainRatio >= s.verifyFloor && framesPerPhone >= s.minFramesPerPhone
+        && framesPerPhone <= s.maxFramesPerPhone)
+        return r.plainCandidate;
+    return -1;
+}
 
 SpeechDecoder::SpeechDecoder() : m_impl(std::make_unique<Impl>()) {}
 
 SpeechDecoder::~SpeechDecoder() = default;
 
-bool SpeechDecoder::isLoaded() const { return m_impl->grammar && m_impl->phones; }
-
-void SpeechDecoder::setThresholds(double ratioFloor, int holdMs)
-{
-    m_settings.ratioFloor = ratioFloor;
-    m_settings.holdMs = holdMs;
-}
+bool SpeechDecoder::isLoaded() const { return m_impl->grammar && m_impl->plain && m_impl->phones; }
 
 QString SpeechDecoder::load(const DecoderSettings &settings)
 {
@@ -140,20 +252,20 @@ QString SpeechDecoder::load(const DecoderSettings &settings)
         return QStringLiteral("The speech model could not be loaded: no English model was found in %1.")
             .arg(QDir::toNativeSeparators(settings.modelDir));
     m_impl->grammar = makeDecoder(settings, true);
+    m_impl->plain = makeDecoder(settings, true);
     m_impl->phones = makeDecoder(settings, false);
-    if (!m_impl->grammar || !m_impl->phones) {
+    if (!isLoaded()) {
         m_impl = std::make_unique<Impl>();
         return QStringLiteral("The speech model in %1 could not be loaded.")
             .arg(QDir::toNativeSeparators(settings.modelDir));
     }
-    const QByteArray phoneLm = dir.filePath(QStringLiteral("en-us-phone.lm.bin")).toLocal8Bit();
-    if (ps_set_allphone_file(m_impl->phones.get(), "phones", phoneLm.constData()) < 0
-        || ps_set_search(m_impl->phones.get(), "phones") < 0) {
+    if (!setPhoneLoop(m_impl->phones.get(), settings.loopWeight)) {
         m_impl = std::make_unique<Impl>();
         return QStringLiteral("The phone model in %1 could not be loaded.")
             .arg(QDir::toNativeSeparators(settings.modelDir));
     }
     m_impl->grammarCmn.save(m_impl->grammar.get());
+    m_impl->plainCmn.save(m_impl->plain.get());
     m_impl->phonesCmn.save(m_impl->phones.get());
     return {};
 }
@@ -164,128 +276,79 @@ QString SpeechDecoder::setPhrases(const QStringList &phrases)
         return QStringLiteral("The speech model is not loaded.");
     Impl &d = *m_impl;
     ps_decoder_t *ps = d.grammar.get();
-    if (ps_get_in_speech(ps) || d.speechSeen || d.haveGrammar) {
-        ps_end_utt(ps);
-        ps_end_utt(d.phones.get());
-    }
+    if (d.haveGrammar)
+        for (ps_decoder_t *each : d.decoders())
+            ps_end_utt(each);
+    d.haveGrammar = false;
     d.phraseByKey.clear();
+    d.phonesOf.clear();
     d.prefixKeys.clear();
     m_unusable.clear();
 
-    // Every word must be in the dictionary before the grammar names it.
-    QList<QStringList> wordsOf;
+    // Every word must be in both dictionaries before a grammar names it.
+    QList<PhraseEntry> entries;
     QSet<QString> phraseWords;
-    for (const QString &phrase : phrases) {
-        QStringList words = grammarWords(phrase);
+    for (int i = 0; i < phrases.size(); ++i) {
+        const QString &phrase = phrases.at(i);
+        const QStringList words = grammarWords(phrase);
         bool ok = !words.isEmpty();
+        int phones = 0;
         for (const QString &w : words) {
             const QByteArray utf8 = w.toUtf8();
-            if (ps_lookup_word(ps, utf8.constData()))
-                continue;
-            const QByteArray pron = generatedPronunciation(w).toLatin1();
-            if (pron.isEmpty() || ps_add_word(ps, utf8.constData(), pron.constData(), FALSE) < 0) {
-                ok = false;
-                break;
+            if (!ps_lookup_word(ps, utf8.constData())) {
+                const QByteArray pron = generatedPronunciation(w).toLatin1();
+                if (pron.isEmpty() || ps_add_word(ps, utf8.constData(), pron.constData(), FALSE) < 0) {
+                    ok = false;
+                    break;
+                }
             }
+            char *pron = ps_lookup_word(ps, utf8.constData());
+            if (!ps_lookup_word(d.plain.get(), utf8.constData())
+                && ps_add_word(d.plain.get(), utf8.constData(), pron, FALSE) < 0)
+                ok = false;
+            phones += int(QByteArray(pron).count(' ')) + 1;
+            ckd_free(pron);
+            if (!ok)
+                break;
         }
         if (!ok) {
             m_unusable.append(phrase);
-            words.clear();
-        }
-        for (const QString &w : words)
-            phraseWords.insert(w);
-        wordsOf.append(words);
-    }
-
-    logmath_t *lmath = ps_get_logmath(ps);
-    const float lw = float(cmd_ln_float32_r(ps_get_config(ps), "-lw"));
-    int states = 2;
-    int usable = 0;
-    for (const QStringList &words : wordsOf) {
-        if (!words.isEmpty()) {
-            states += int(words.size()) - 1;
-            ++usable;
-        }
-    }
-    QStringList garbage;
-    if (m_settings.garbageWeight > 0.0 && m_settings.garbagePhones) {
-        for (const char *phone : kGarbagePhones) {
-            const QByteArray word = QByteArray(kGarbagePrefix) + QByteArray(phone).toLower();
-            if (ps_lookup_word(ps, word.constData()) || ps_add_word(ps, word.constData(), phone, FALSE) >= 0)
-                garbage.append(QString::fromLatin1(word));
-        }
-        if (!garbage.isEmpty())
-            ++states;
-    } else if (m_settings.garbageWeight > 0.0) {
-        for (const QString &w : garbageWords())
-            if (!phraseWords.contains(w) && ps_lookup_word(ps, w.toUtf8().constData()))
-                garbage.append(w);
-        if (!garbage.isEmpty())
-            ++states;
-    }
-    if (usable == 0 && garbage.isEmpty())
-        return QStringLiteral("None of the phrases can be listened for.");
-
-    const QByteArray name = "phrases" + QByteArray::number(++d.searchSerial % 2);
-    fsg_model_t *fsg = fsg_model_init(name.constData(), lmath, lw, states);
-    fsg->start_state = 0;
-    fsg->final_state = 1;
-    const int32 entry = int32(logmath_log(lmath, 1.0 / qMax(usable, 1)) * lw);
-    int next = 2;
-    for (int i = 0; i < wordsOf.size(); ++i) {
-        const QStringList &words = wordsOf.at(i);
-        if (words.isEmpty())
             continue;
+        }
         const QString key = words.join(QLatin1Char(' '));
         if (d.phraseByKey.contains(key))
             continue; // the first of two phrases that sound the same is selected
         d.phraseByKey.insert(key, i);
-        // Short phrases lose most easily to the garbage loop: they get a bonus
-        // for each phone they are shorter than a typical command.
-        int phones = 0;
+        d.phonesOf.insert(i, phones);
         for (const QString &w : words)
-            if (char *pron = ps_lookup_word(ps, w.toUtf8().constData())) {
-                phones += int(QByteArray(pron).count(' ')) + 1;
-                ckd_free(pron);
-            }
-        const int shortBy = qMax(0, kTypicalPhones - phones);
-        const int32 bonus = int32(logmath_log(lmath, m_settings.shortPhraseBonus) * lw) * shortBy;
-        int from = 0;
-        for (int w = 0; w < words.size(); ++w) {
-            const int to = (w + 1 == words.size()) ? 1 : next++;
-            const int wid = fsg_model_word_add(fsg, words.at(w).toUtf8().constData());
-            fsg_model_trans_add(fsg, from, to, w == 0 ? entry + bonus : 0, wid);
-            from = to;
-        }
+            phraseWords.insert(w);
+        entries.append({words, phones});
     }
-    // Silence and noise are free before, between and after the words of a
-    // phrase, but not inside the garbage loop: there they cost phones.
-    if (!m_settings.fillersInGarbage) {
-        for (int state = 0; state < next; ++state) {
-            fsg_model_add_silence(fsg, "<sil>", state, float(m_settings.fillerProbability));
-            fsg_model_add_silence(fsg, "[NOISE]", state, float(m_settings.fillerProbability));
-        }
+
+    QStringList garbage;
+    if (m_settings.garbageWeight > 0.0 && m_settings.garbagePhones) {
+        garbage = addPhoneWords(ps);
+    } else if (m_settings.garbageWeight > 0.0) {
+        for (const QString &w : garbageWords())
+            if (!phraseWords.contains(w) && ps_lookup_word(ps, w.toUtf8().constData()))
+                garbage.append(w);
     }
-    if (!garbage.isEmpty()) {
-        const int loop = next++;
-        const int32 cost = int32(logmath_log(lmath, m_settings.garbageWeight) * lw);
-        for (const QString &w : garbage) {
-            const int wid = fsg_model_word_add(fsg, w.toUtf8().constData());
-            fsg_model_trans_add(fsg, 0, loop, cost, wid);
-            fsg_model_trans_add(fsg, loop, loop, cost, wid);
-        }
-        fsg_model_null_trans_add(fsg, loop, 1, 0);
-        fsg_model_null_trans_closure(fsg, nullptr);
-    }
+    if (entries.isEmpty())
+        return QStringLiteral("None of the phrases can be listened for.");
+
     for (auto it = d.phraseByKey.cbegin(); it != d.phraseByKey.cend(); ++it)
         for (auto other = d.phraseByKey.cbegin(); other != d.phraseByKey.cend(); ++other)
             if (other.key().startsWith(it.key() + QLatin1Char(' ')))
                 d.prefixKeys.insert(it.key());
 
-    if (ps_set_fsg(ps, name.constData(), fsg) < 0 || ps_set_search(ps, name.constData()) < 0) {
-        d.haveGrammar = false;
+    // A search cannot be replaced while it is the current one: alternate names.
+    const QByteArray name = "phrases" + QByteArray::number(++d.searchSerial % 2);
+    fsg_model_t *withGarbage = phraseGrammar(ps, name.constData(), entries, garbage, m_settings);
+    fsg_model_t *alone = phraseGrammar(d.plain.get(), name.constData(), entries, {}, m_settings);
+    if (ps_set_fsg(ps, name.constData(), withGarbage) < 0 || ps_set_search(ps, name.constData()) < 0
+        || ps_set_fsg(d.plain.get(), name.constData(), alone) < 0
+        || ps_set_search(d.plain.get(), name.constData()) < 0)
         return QStringLiteral("The phrases could not be turned into a grammar.");
-    }
     d.haveGrammar = true;
     m_position = 0;
     startUtterance();
@@ -295,8 +358,8 @@ QString SpeechDecoder::setPhrases(const QStringList &phrases)
 void SpeechDecoder::startUtterance()
 {
     Impl &d = *m_impl;
-    ps_start_utt(d.grammar.get());
-    ps_start_utt(d.phones.get());
+    for (ps_decoder_t *each : d.decoders())
+        ps_start_utt(each);
     d.speechSeen = false;
     d.holdUntil = -1;
 }
@@ -312,8 +375,8 @@ std::vector<UtteranceResult> SpeechDecoder::feed(const int16_t *samples, size_t 
     size_t done = 0;
     while (done < count) {
         const size_t n = std::min<size_t>(kChunk, count - done);
-        ps_process_raw(d.grammar.get(), samples + done, n, FALSE, FALSE);
-        ps_process_raw(d.phones.get(), samples + done, n, FALSE, FALSE);
+        for (ps_decoder_t *each : d.decoders())
+            ps_process_raw(each, samples + done, n, FALSE, FALSE);
         done += n;
         m_position += int64_t(n);
         const bool inSpeech = ps_get_in_speech(d.grammar.get());
@@ -354,30 +417,35 @@ std::vector<UtteranceResult> SpeechDecoder::finish()
 UtteranceResult SpeechDecoder::decide()
 {
     Impl &d = *m_impl;
-    ps_end_utt(d.grammar.get());
-    ps_end_utt(d.phones.get());
+    for (ps_decoder_t *each : d.decoders())
+        ps_end_utt(each);
     UtteranceResult r;
     r.endSample = m_position;
-    int32 grammarScore = 0;
-    int32 phoneScore = 0;
+    int32 grammarScore = 0, plainScore = 0, loopScore = 0;
     r.heard = cleanHypothesis(ps_get_hyp(d.grammar.get(), &grammarScore));
-    const char *phoneHyp = ps_get_hyp(d.phones.get(), &phoneScore);
+    const QString plainHeard = cleanHypothesis(ps_get_hyp(d.plain.get(), &plainScore));
+    ps_get_hyp(d.phones.get(), &loopScore);
     r.frames = ps_get_n_frames(d.grammar.get());
-    if (!r.heard.isEmpty() && phoneHyp && r.frames > 0)
-        r.ratio = double(grammarScore - phoneScore) / r.frames;
-    else
-        r.ratio = -1e9;
-    const auto it = d.phraseByKey.constFind(r.heard);
-    if (it != d.phraseByKey.cend())
-        r.candidate = it.value();
-    if (r.candidate >= 0 && r.ratio >= m_settings.ratioFloor)
-        r.phrase = r.candidate;
-    if (r.phrase >= 0 || (!m_settings.guardCmn && containsPhones(phoneHyp))) {
-        d.grammarCmn.save(d.grammar.get());
-        d.phonesCmn.save(d.phones.get());
-    } else {
-        d.grammarCmn.restore(d.grammar.get());
-        d.phonesCmn.restore(d.phones.get());
+    r.ratio = (!r.heard.isEmpty() && r.frames > 0) ? double(grammarScore - loopScore) / r.frames : -1e9;
+    r.candidate = d.phraseByKey.value(r.heard, -1);
+    r.plainCandidate = d.phraseByKey.value(plainHeard, -1);
+    if (r.plainCandidate >= 0) {
+        r.wordFrames = wordFramesOf(d.plain.get());
+        r.phones = d.phonesOf.value(r.plainCandidate);
+        r.plainRatio = r.wordFrames > 0 ? double(plainScore - loopScore) / r.wordFrames : -1e9;
+    }
+    r.loopFrames = wordFramesOf(d.phones.get());
+    r.phrase = acceptedPhrase(r, m_settings);
+    // A detector that fired on the room (a few frames of phones at most) must
+    // not teach the cepstral mean.
+    const bool keepMean = r.phrase >= 0 || (!m_settings.guardCmn && r.loopFrames >= kMinSpeechFrames);
+    const std::array<CmnSnapshot *, 3> means{&d.grammarCmn, &d.plainCmn, &d.phonesCmn};
+    const auto decoders = d.decoders();
+    for (size_t i = 0; i < decoders.size(); ++i) {
+        if (keepMean)
+            means[i]->save(decoders[i]);
+        else
+            means[i]->restore(decoders[i]);
     }
     startUtterance();
     return r;

@@ -2,12 +2,19 @@
 // The speech engine: PocketSphinx listening for a fixed list of phrases in a
 // stream of 16 kHz mono samples, with rejection of everything else.
 //
-// Two decoders see the same audio. One searches a grammar of the phrases with a
-// garbage branch beside them: a loop of single phones, each step weighted, that
-// soaks up speech which is no phrase (it does most of the rejecting). The other
-// decodes free phone sequences; an utterance is accepted only when the best
-// phrase also scores, per frame, close enough to that free decoding, and only
-// utterances in which it finds phones adapt the cepstral mean.
+// Three decoders see the same audio, all with the same acoustic scoring:
+// - the garbage grammar: the phrases with a garbage branch beside them, a loop
+//   of single phones, each step weighted, that soaks up speech which is no
+//   phrase; a phrase it finds is taken;
+// - the plain grammar: the phrases alone, which finds the right phrase more
+//   often but forces every sound onto some phrase;
+// - a free loop of the same single phones: what the best phone sequence makes
+//   of the audio.
+// When the garbage branch wins, the plain grammar's phrase is still taken if
+// it scores close enough to the phone loop (a likelihood ratio per frame of
+// the phrase's words) and its words last a plausible time for their phones.
+// Only utterances in which the phone loop finds some 200 ms of phones adapt
+// the cepstral mean.
 //
 // Speech ends when the voice-activity detector has heard a short silence; if
 // what was heard by then is a whole phrase that begins no longer one, it is
@@ -29,12 +36,12 @@ struct DecoderSettings {
     // After that end, how long to wait for more speech when what was heard so
     // far is not a whole phrase (or is one that begins a longer phrase).
     int holdMs = 250;
-    // Floor of (phrase score - phone-loop score) per frame, in the decoder's
-    // score units.
-    double ratioFloor = -20.0;
+    // Floor of (garbage-grammar score - phone-loop score) per frame, in the
+    // decoder's score units, for a phrase the garbage grammar found.
+    double ratioFloor = -19.0;
     // Weight of each step of the garbage branch beside the phrases (a loop of
     // single phones, or of common words); 0 leaves the branch out.
-    double garbageWeight = 2e-2;
+    double garbageWeight = 1e-2;
     bool garbagePhones = true;
     // Whether the garbage loop may take silence and noise for free, as the
     // phrases do; when not, it has to explain them with phones.
@@ -42,6 +49,18 @@ struct DecoderSettings {
     double fillerProbability = 0.5;
     // Weight per phone that a phrase is shorter than a typical command (1: none).
     double shortPhraseBonus = 2.0;
+    // A phrase of the plain grammar is taken when (its score - the phone loop's
+    // score) per frame of its words reaches this floor, and its words last
+    // between the two limits in frames per phone. A floor above 0 turns it off.
+    double verifyFloor = -16.0;
+    double minFramesPerPhone = 4.5;
+    double maxFramesPerPhone = 16.0;
+    // Weight of each step of the phone loop.
+    double loopWeight = 1.0;
+    // Search beams: narrow ones prune the right phrase while the garbage
+    // branch is briefly ahead.
+    double beam = 1e-100;
+    double wordBeam = 1e-100;
     // Adds one bit of noise to the input, so that digital silence looks like a room.
     bool dither = true;
     // Keeps the live cepstral mean only after accepted phrases (measured: worse);
@@ -53,12 +72,20 @@ struct DecoderSettings {
 
 struct UtteranceResult {
     int phrase = -1;      // index into the phrase list, -1 when rejected
-    int candidate = -1;   // the phrase the grammar found, before the score floor
-    QString heard;        // the grammar's best words, empty when none
-    double ratio = 0.0;   // per-frame score against the phone loop (score units)
+    int candidate = -1;   // the phrase the garbage grammar found, -1 when none
+    QString heard;        // the garbage grammar's best words, empty when none
+    double ratio = 0.0;   // its score against the phone loop, per frame (score units)
     int frames = 0;       // frames of speech searched
+    int plainCandidate = -1; // the phrase the plain grammar found, -1 when none
+    double plainRatio = 0.0; // its score against the phone loop, per frame of its words
+    int wordFrames = 0;   // frames the plain grammar gave to the words of its phrase
+    int phones = 0;       // phones of the plain grammar's phrase
+    int loopFrames = 0;   // frames the phone loop gave to phones, not to silence or noise
     int64_t endSample = 0; // stream position at which the result was decided
 };
+
+// The phrase an utterance selects under settings' floors and limits, or -1.
+int acceptedPhrase(const UtteranceResult &r, const DecoderSettings &settings);
 
 class SpeechDecoder {
 public:
@@ -71,8 +98,6 @@ public:
     QString load(const DecoderSettings &settings);
     bool isLoaded() const;
     const DecoderSettings &settings() const { return m_settings; }
-    // Changes the decision thresholds without reloading (benchmark tuning).
-    void setThresholds(double ratioFloor, int holdMs);
 
     // Builds the grammar from phrases and starts a new stream. Words missing
     // from the dictionary get generated pronunciations. Empty on success.
