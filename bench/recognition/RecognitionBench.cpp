@@ -137,6 +137,7 @@ int main(int argc, char **argv)
         else if (a == "--verify-floor") { settings.verifyFloor = v.toDouble(); ++i; }
         else if (a == "--min-fpp") { settings.minFramesPerPhone = v.toDouble(); ++i; }
         else if (a == "--max-fpp") { settings.maxFramesPerPhone = v.toDouble(); ++i; }
+        else if (a == "--max-outside") { settings.maxOutsideFrames = v.toInt(); ++i; }
         else if (a == "--loop-weight") { settings.loopWeight = v.toDouble(); ++i; }
         else if (a == "--beam") { settings.beam = v.toDouble(); ++i; }
         else if (a == "--wbeam") { settings.wordBeam = v.toDouble(); ++i; }
@@ -270,9 +271,11 @@ int main(int argc, char **argv)
     getrusage(RUSAGE_SELF, &ru);
 
     std::printf("Recognition benchmark (postspeech %d, hold %d ms, garbage weight %g, garbage ratio floor %.1f,\n"
-                "  plain-grammar verify floor %.1f, %.1f to %.1f frames per phone, phone loop weight %g)\n",
+                "  plain-grammar verify floor %.1f, %.1f to %.1f frames per phone, at most %d frames outside its words,\n"
+                "  phone loop weight %g)\n",
                 settings.vadPostspeech, settings.holdMs, settings.garbageWeight, settings.ratioFloor, floor,
-                settings.minFramesPerPhone, settings.maxFramesPerPhone, settings.loopWeight);
+                settings.minFramesPerPhone, settings.maxFramesPerPhone, settings.maxOutsideFrames,
+                settings.loopWeight);
     std::printf("%-52s %10s   %s\n", "figure", "value", "target");
     auto row = [](const char *name, std::pair<int, int> p, double v, const char *target) {
         std::printf("%-52s %9.1f%%   %s  (%d/%d)\n", name, v, target, p.first, p.second);
@@ -296,7 +299,7 @@ int main(int argc, char **argv)
 
     std::printf("\nverify floor sweep (1 = garbage grammar alone)\n"
                 "                   floor  commands-right  sentences  near-misses  noises  human-own  human-neg\n");
-    for (double f : {-1e9, -30.0, -20.0, -18.0, -16.0, -15.0, -14.0, -13.0, -12.0, -11.0, -10.0, -8.0, -6.0, -4.0, 1.0}) {
+    for (double f : {-1e9, -30.0, -20.0, -18.0, -17.0, -16.0, -15.0, -14.0, -13.0, -12.0, -11.0, -10.0, -8.0, -6.0, -4.0, 1.0}) {
         const auto a = rate("command", right(f)), b = rate("command-noisy", right(f));
         const auto h1 = rate("human-other", accept(f)), h2 = rate("human-sentence", accept(f));
         std::printf("                   %7.2f  %13.1f%%  %8.1f%%  %10.1f%%  %5.1f%%  %8.1f%%  %8.1f%%\n", f,

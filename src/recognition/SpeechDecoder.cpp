@@ -227,11 +227,13 @@ int acceptedPhrase(const UtteranceResult &r, const DecoderSettings &s)
 {
     if (r.candidate >= 0 && r.ratio >= s.ratioFloor)
         return r.candidate;
-    if (r.plainCandidate < 0 || r.phones <= 0 || s.verifyFloor > 0.0)
+    // The phone loop must hear speech: on noise alone it scores no better than
+    // a phrase that leaves nearly everything to the noise model.
+    if (r.plainCandidate < 0 || r.phones <= 0 || s.verifyFloor > 0.0 || r.loopFrames < kMinSpeechFrames)
         return -1;
     const double framesPerPhone = double(r.wordFrames) / r.phones;
     if (r.plainRatio >= s.verifyFloor && framesPerPhone >= s.minFramesPerPhone
-        && framesPerPhone <= s.maxFramesPerPhone)
+        && framesPerPhone <= s.maxFramesPerPhone && r.frames - r.wordFrames <= s.maxOutsideFrames)
         return r.plainCandidate;
     return -1;
 }

@@ -51,10 +51,14 @@ struct DecoderSettings {
     double shortPhraseBonus = 2.0;
     // A phrase of the plain grammar is taken when (its score - the phone loop's
     // score) per frame of its words reaches this floor, and its words last
-    // between the two limits in frames per phone. A floor above 0 turns it off.
-    double verifyFloor = -16.0;
+    // between the two limits in frames per phone, and no more than
+    // maxOutsideFrames of the utterance are left to silence and noise (speech
+    // much longer than the phrase), and the phone loop heard speech at all.
+    // A floor above 0 turns it off.
+    double verifyFloor = -17.0;
     double minFramesPerPhone = 4.5;
     double maxFramesPerPhone = 16.0;
+    int maxOutsideFrames = 120;
     // Weight of each step of the phone loop.
     double loopWeight = 1.0;
     // Search beams: narrow ones prune the right phrase while the garbage

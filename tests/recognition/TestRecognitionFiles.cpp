@@ -68,6 +68,10 @@ private slots:
         QTest::newRow("capitals and punctuation in the phrase") << "computer shields up" << "Computer, Shields Up!";
         QTest::newRow("single word") << "inventory" << "inventory";
         QTest::newRow("single word missing from the dictionary") << "zerg" << "zerg";
+        // Short phrases that the garbage branch explains better than the phrase:
+        // they are selected only when verified against the phone loop.
+        QTest::newRow("short word the garbage branch takes") << "jump" << "jump";
+        QTest::newRow("two short words the garbage branch takes") << "quick save" << "quick save";
     }
     void profilePhrasesAreRecognised()
     {
