@@ -28,9 +28,9 @@ constexpr int kMinSpeechFrames = 20; // phone-loop frames that make an utterance
 
 // The garbage branch's phone loop: one pseudo-word per phone of the model.
 constexpr const char *kGarbagePrefix = "gbg_";
-constexpr const char *kGarbagePhones[] = {
-    "AA", "AE", "AH", "AO", "AW", "AY", "B", "CH", "D", "DH", "EH", "ER", "EY", "F", "G", "HH", "IH", "IY", "JH",
-    "K", "L", "M", "N", "NG", "OW", "OY", "P", "R", "S", "SH", "T", "TH", "UH", "UW", "V", "W", "Y", "Z", "ZH"};
+constexpr const char *kGarbagePhones[] = {"AA", "AE", "AH", "AO", "AW", "AY", "B",  "CH", "D", "DH", "EH", "ER", "EY",
+                                          "F",  "G",  "HH", "IH", "IY", "JH", "K",  "L",  "M", "N",  "NG", "OW", "OY",
+                                          "P",  "R",  "S",  "SH", "T",  "TH", "UH", "UW", "V", "W",  "Y",  "Z",  "ZH"};
 
 struct PsDeleter {
     void operator()(ps_decoder_t *ps) const { ps_free(ps); }
@@ -94,7 +94,6 @@ struct CmnSnapshot {
         cmn->nframe = nframe;
     }
 };
-
 
 // Frames that a decoder's best path gives to words, not to silence or noise.
 int wordFramesOf(ps_decoder_t *ps)
@@ -232,8 +231,8 @@ int acceptedPhrase(const UtteranceResult &r, const DecoderSettings &s)
     if (r.plainCandidate < 0 || r.phones <= 0 || s.verifyFloor > 0.0 || r.loopFrames < kMinSpeechFrames)
         return -1;
     const double framesPerPhone = double(r.wordFrames) / r.phones;
-    if (r.plainRatio >= s.verifyFloor && framesPerPhone >= s.minFramesPerPhone
-        && framesPerPhone <= s.maxFramesPerPhone && r.frames - r.wordFrames <= s.maxOutsideFrames)
+    if (r.plainRatio >= s.verifyFloor && framesPerPhone >= s.minFramesPerPhone &&
+        framesPerPhone <= s.maxFramesPerPhone && r.frames - r.wordFrames <= s.maxOutsideFrames)
         return r.plainCandidate;
     return -1;
 }
@@ -242,15 +241,18 @@ SpeechDecoder::SpeechDecoder() : m_impl(std::make_unique<Impl>()) {}
 
 SpeechDecoder::~SpeechDecoder() = default;
 
-bool SpeechDecoder::isLoaded() const { return m_impl->grammar && m_impl->plain && m_impl->phones; }
+bool SpeechDecoder::isLoaded() const
+{
+    return m_impl->grammar && m_impl->plain && m_impl->phones;
+}
 
 QString SpeechDecoder::load(const DecoderSettings &settings)
 {
     m_impl = std::make_unique<Impl>();
     m_settings = settings;
     const QDir dir(settings.modelDir);
-    if (!QFileInfo(dir.filePath(QStringLiteral("en-us/mdef"))).isFile()
-        || !QFileInfo(dir.filePath(QStringLiteral("cmudict-en-us.dict"))).isFile())
+    if (!QFileInfo(dir.filePath(QStringLiteral("en-us/mdef"))).isFile() ||
+        !QFileInfo(dir.filePath(QStringLiteral("cmudict-en-us.dict"))).isFile())
         return QStringLiteral("The speech model could not be loaded: no English model was found in %1.")
             .arg(QDir::toNativeSeparators(settings.modelDir));
     m_impl->grammar = makeDecoder(settings, true);
@@ -305,8 +307,8 @@ QString SpeechDecoder::setPhrases(const QStringList &phrases)
                 }
             }
             char *pron = ps_lookup_word(ps, utf8.constData());
-            if (!ps_lookup_word(d.plain.get(), utf8.constData())
-                && ps_add_word(d.plain.get(), utf8.constData(), pron, FALSE) < 0)
+            if (!ps_lookup_word(d.plain.get(), utf8.constData()) &&
+                ps_add_word(d.plain.get(), utf8.constData(), pron, FALSE) < 0)
                 ok = false;
             phones += int(QByteArray(pron).count(' ')) + 1;
             ckd_free(pron);
@@ -347,9 +349,8 @@ QString SpeechDecoder::setPhrases(const QStringList &phrases)
     const QByteArray name = "phrases" + QByteArray::number(++d.searchSerial % 2);
     fsg_model_t *withGarbage = phraseGrammar(ps, name.constData(), entries, garbage, m_settings);
     fsg_model_t *alone = phraseGrammar(d.plain.get(), name.constData(), entries, {}, m_settings);
-    if (ps_set_fsg(ps, name.constData(), withGarbage) < 0 || ps_set_search(ps, name.constData()) < 0
-        || ps_set_fsg(d.plain.get(), name.constData(), alone) < 0
-        || ps_set_search(d.plain.get(), name.constData()) < 0)
+    if (ps_set_fsg(ps, name.constData(), withGarbage) < 0 || ps_set_search(ps, name.constData()) < 0 ||
+        ps_set_fsg(d.plain.get(), name.constData(), alone) < 0 || ps_set_search(d.plain.get(), name.constData()) < 0)
         return QStringLiteral("The phrases could not be turned into a grammar.");
     d.haveGrammar = true;
     m_position = 0;

@@ -75,17 +75,17 @@ struct DecoderSettings {
 };
 
 struct UtteranceResult {
-    int phrase = -1;      // index into the phrase list, -1 when rejected
-    int candidate = -1;   // the phrase the garbage grammar found, -1 when none
-    QString heard;        // the garbage grammar's best words, empty when none
-    double ratio = 0.0;   // its score against the phone loop, per frame (score units)
-    int frames = 0;       // frames of speech searched
+    int phrase = -1;         // index into the phrase list, -1 when rejected
+    int candidate = -1;      // the phrase the garbage grammar found, -1 when none
+    QString heard;           // the garbage grammar's best words, empty when none
+    double ratio = 0.0;      // its score against the phone loop, per frame (score units)
+    int frames = 0;          // frames of speech searched
     int plainCandidate = -1; // the phrase the plain grammar found, -1 when none
     double plainRatio = 0.0; // its score against the phone loop, per frame of its words
-    int wordFrames = 0;   // frames the plain grammar gave to the words of its phrase
-    int phones = 0;       // phones of the plain grammar's phrase
-    int loopFrames = 0;   // frames the phone loop gave to phones, not to silence or noise
-    int64_t endSample = 0; // stream position at which the result was decided
+    int wordFrames = 0;      // frames the plain grammar gave to the words of its phrase
+    int phones = 0;          // phones of the plain grammar's phrase
+    int loopFrames = 0;      // frames the phone loop gave to phones, not to silence or noise
+    int64_t endSample = 0;   // stream position at which the result was decided
 };
 
 // The phrase an utterance selects under settings' floors and limits, or -1.
