@@ -69,11 +69,10 @@ void Modes::EnterHandsFreeMode()
         MnuDisable_Click();
         return;
     }
-    const AppState &state = m_form.state();
-    for (int i = 0; i < m_form.ObWord->count(); ++i) {
-        const QString &pcs = state.AppWord.at(m_form.general().FindSelectedApp(), 0).Command;
+    // The selection cannot change while the phrases are added, so the PCS is looked up once.
+    const QString pcs = m_form.state().AppWord.at(m_form.general().FindSelectedApp(), 0).Command;
+    for (int i = 0; i < m_form.ObWord->count(); ++i)
         m_form.ObWord2->addPhrase(phraseOf(pcs, m_form.ObWord->item(i)->text()));
-    }
     m_form.ObWord2->setListening(true);
     m_form.TmrWordFind->start();
 }
