@@ -18,11 +18,12 @@ public:
         run("espeak-ng", voice + QStringList{"-w", file, text});
         return file;
     }
-    // A sound made by sox: arguments after the output file ("synth 2 pinknoise").
+    // A sound made by sox: arguments after the output file ("synth 2 pinknoise"),
+    // the same noise on every run.
     QString sox(const QString &name, const QStringList &effects)
     {
         const QString file = path(name + ".wav");
-        run("sox", QStringList{"-n", "-r", "16000", "-c", "1", "-b", "16", file} + effects);
+        run("sox", QStringList{"-R", "-n", "-r", "16000", "-c", "1", "-b", "16", file} + effects);
         return file;
     }
 

@@ -48,7 +48,7 @@ private slots:
         // detector learns the room first: play until the phrase is selected.
         for (int attempt = 0; attempt < 6 && box.selectedPhrase().isEmpty(); ++attempt) {
             QCOMPARE(run("paplay", {"--device=mic", speech}), 0);
-            QTest::qWaitFor([&] { return !box.selectedPhrase().isEmpty(); }, 3000);
+            (void)QTest::qWaitFor([&] { return !box.selectedPhrase().isEmpty(); }, 3000);
         }
         QCOMPARE(box.selectedPhrase(), QString("computer reload"));
         QCOMPARE(failed.size(), 0);
