@@ -121,6 +121,8 @@ int main(int argc, char **argv)
     QString manifestPath;
     QMap<QString, QStringList> lists;
     bool verbose = false;
+    double gainDb = 0.0; // applied to every file, as a quieter or louder microphone would
+    int startMs = 1500;  // silence heard after each change of phrase list, before the first file
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args.at(i);
@@ -145,6 +147,11 @@ int main(int argc, char **argv)
         else if (a == "--postspeech") { settings.vadPostspeech = v.toInt(); ++i; }
         else if (a == "--garbage") { settings.garbageWeight = v.toDouble(); ++i; }
         else if (a == "--verbose") verbose = true;
+        else if (a == "--gain") { gainDb = v.toDouble(); ++i; }
+        else if (a == "--start-ms") { startMs = v.toInt(); ++i; }
+        else if (a == "--comfort") { settings.comfortDb = v.toDouble(); ++i; }
+        else if (a == "--max-uncovered") { settings.maxUncoveredFrames = v.toInt(); ++i; }
+        else if (a == "--min-voiced") { settings.minVoicedFrames = v.toInt(); ++i; }
         else if (a == "--no-dither") settings.dither = false;
         else if (a == "--fillers-in-garbage") settings.fillersInGarbage = true;
         else if (a == "--short-bonus") { settings.shortPhraseBonus = v.toDouble(); ++i; }
@@ -179,7 +186,7 @@ int main(int argc, char **argv)
     }
     const double loadCpu = threadCpuSeconds() - loadStart;
     Feeder feeder{decoder};
-    const std::vector<int16_t> lead(kRate * 6 / 10, 0), tail(kRate * 12 / 10, 0), start(kRate * 3 / 2, 0);
+    const std::vector<int16_t> lead(kRate * 6 / 10, 0), tail(kRate * 12 / 10, 0), start(size_t(kRate) * startMs / 1000, 0);
     double speechCpu = 0, speechSeconds = 0;
 
     std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.list < b.list; });
@@ -193,14 +200,19 @@ int main(int argc, char **argv)
             }
             feeder.feed(start);
         }
-        const AudioFileResult audio = readAudioFile(e.file);
+        AudioFileResult audio = readAudioFile(e.file);
         if (!audio.error.isEmpty()) {
             std::fprintf(stderr, "%s\n", qPrintable(audio.error));
             return 1;
         }
+        if (gainDb != 0.0) {
+            const double g = std::pow(10.0, gainDb / 20.0);
+            for (int16_t &x : audio.samples)
+                x = int16_t(std::clamp<long>(std::lround(x * g), -32768, 32767));
+        }
         const int64_t begin = decoder.position() + int64_t(lead.size());
         const double c0 = threadCpuSeconds();
-        for (const auto *part : {&lead, &audio.samples, &tail}) {
+        for (const std::vector<int16_t> *part : {&lead, const_cast<const std::vector<int16_t> *>(&audio.samples), &tail}) {
             auto r = feeder.feed(*part);
             e.results.insert(e.results.end(), r.begin(), r.end());
         }
@@ -216,7 +228,7 @@ int main(int argc, char **argv)
         if (verbose) {
             QString line = QStringLiteral("%1 [%2] %3:").arg(e.kind, e.expected, e.file.section('/', -1));
             for (const auto &u : e.results)
-                line += QStringLiteral(" {%1 r=%2 f=%3 | %4 v=%5 w=%6 p=%7 -> %8}")
+                line += QStringLiteral(" {%1 r=%2 f=%3 | %4 v=%5 w=%6 p=%7 l=%9 vo=%10 -> %8}")
                             .arg(u.heard)
                             .arg(u.ratio, 0, 'f', 2)
                             .arg(u.frames)
@@ -224,7 +236,9 @@ int main(int argc, char **argv)
                             .arg(u.plainRatio, 0, 'f', 2)
                             .arg(u.wordFrames)
                             .arg(u.phones)
-                            .arg(u.phrase);
+                            .arg(u.phrase)
+                            .arg(u.loopFrames)
+                            .arg(u.voicedFrames);
             std::printf("%s\n", qPrintable(line));
         }
     }
@@ -271,11 +285,12 @@ int main(int argc, char **argv)
     getrusage(RUSAGE_SELF, &ru);
 
     std::printf("Recognition benchmark (postspeech %d, hold %d ms, garbage weight %g, garbage ratio floor %.1f,\n"
-                "  plain-grammar verify floor %.1f, %.1f to %.1f frames per phone, at most %d frames outside its words,\n"
-                "  phone loop weight %g)\n",
+                "  plain-grammar verify floor %.1f, %.1f to %.1f frames per phone, at most %d frames outside its words\n"
+                "  and %d frames of phones beyond them, phone loop weight %g, comfort noise %g dB below the peak,\n"
+                "  input gain %+g dB)\n",
                 settings.vadPostspeech, settings.holdMs, settings.garbageWeight, settings.ratioFloor, floor,
                 settings.minFramesPerPhone, settings.maxFramesPerPhone, settings.maxOutsideFrames,
-                settings.loopWeight);
+                settings.maxUncoveredFrames, settings.loopWeight, settings.comfortDb, gainDb);
     std::printf("%-52s %10s   %s\n", "figure", "value", "target");
     auto row = [](const char *name, std::pair<int, int> p, double v, const char *target) {
         std::printf("%-52s %9.1f%%   %s  (%d/%d)\n", name, v, target, p.first, p.second);

@@ -1,9 +1,11 @@
 #include "SpeechDecoder.h"
 
+#include "ComfortNoise.h"
 #include "GarbageWords.h"
 #include "PcmConverter.h"
 #include "PhraseText.h"
 #include "Pronunciation.h"
+#include "VoicingDetector.h"
 
 #include <pocketsphinx.h>
 #include <sphinxbase/ckd_alloc.h>
@@ -25,6 +27,7 @@ namespace {
 constexpr int kChunk = 320; // 20 ms: decisions are taken at this granularity
 constexpr int kTypicalPhones = 10;
 constexpr int kMinSpeechFrames = 20; // phone-loop frames that make an utterance speech
+constexpr int kWarmUpMs = 2000;
 
 // The garbage branch's phone loop: one pseudo-word per phone of the model.
 constexpr const char *kGarbagePrefix = "gbg_";
@@ -218,12 +221,17 @@ struct SpeechDecoder::Impl {
     bool speechSeen = false;
     int64_t speechStart = 0;
     int64_t holdUntil = -1;
+    ComfortNoise comfort;
+    VoicingDetector voicing;
+    int voicedFrames = 0;
 
     std::array<ps_decoder_t *, 3> decoders() const { return {grammar.get(), plain.get(), phones.get()}; }
 };
 
 int acceptedPhrase(const UtteranceResult &r, const DecoderSettings &s)
 {
+    if (r.voicedFrames < s.minVoicedFrames)
+        return -1;
     if (r.candidate >= 0 && r.ratio >= s.ratioFloor)
         return r.candidate;
     // The phone loop must hear speech: on noise alone it scores no better than
@@ -232,7 +240,8 @@ int acceptedPhrase(const UtteranceResult &r, const DecoderSettings &s)
         return -1;
     const double framesPerPhone = double(r.wordFrames) / r.phones;
     if (r.plainRatio >= s.verifyFloor && framesPerPhone >= s.minFramesPerPhone &&
-        framesPerPhone <= s.maxFramesPerPhone && r.frames - r.wordFrames <= s.maxOutsideFrames)
+        framesPerPhone <= s.maxFramesPerPhone && r.frames - r.wordFrames <= s.maxOutsideFrames &&
+        r.loopFrames - r.wordFrames <= s.maxUncoveredFrames)
         return r.plainCandidate;
     return -1;
 }
@@ -268,6 +277,7 @@ QString SpeechDecoder::load(const DecoderSettings &settings)
         return QStringLiteral("The phone model in %1 could not be loaded.")
             .arg(QDir::toNativeSeparators(settings.modelDir));
     }
+    m_impl->comfort = ComfortNoise(settings.comfortDb);
     m_impl->grammarCmn.save(m_impl->grammar.get());
     m_impl->plainCmn.save(m_impl->plain.get());
     m_impl->phonesCmn.save(m_impl->phones.get());
@@ -355,7 +365,31 @@ QString SpeechDecoder::setPhrases(const QStringList &phrases)
     d.haveGrammar = true;
     m_position = 0;
     startUtterance();
+    warmUp();
     return {};
+}
+
+void SpeechDecoder::warmUp()
+{
+    // The voice-activity detector needs a second or two of a steady input to
+    // learn its level, and reports speech meanwhile; it learns on a quiet room
+    // of the comfort noise's making, so that the first words are heard whole.
+    Impl &d = *m_impl;
+    const std::vector<int16_t> quiet(size_t(kWarmUpMs) * kRecogniserRate / 1000, 0);
+    int16_t chunk[kChunk];
+    for (size_t done = 0; done < quiet.size(); done += kChunk) {
+        const size_t n = std::min<size_t>(kChunk, quiet.size() - done);
+        d.comfort.apply(quiet.data() + done, n, chunk);
+        for (ps_decoder_t *each : d.decoders())
+            ps_process_raw(each, chunk, n, FALSE, FALSE);
+    }
+    const std::array<CmnSnapshot *, 3> means{&d.grammarCmn, &d.plainCmn, &d.phonesCmn};
+    const auto decoders = d.decoders();
+    for (size_t i = 0; i < decoders.size(); ++i) {
+        ps_end_utt(decoders[i]);
+        means[i]->restore(decoders[i]);
+    }
+    startUtterance();
 }
 
 void SpeechDecoder::startUtterance()
@@ -365,6 +399,7 @@ void SpeechDecoder::startUtterance()
         ps_start_utt(each);
     d.speechSeen = false;
     d.holdUntil = -1;
+    d.voicedFrames = 0;
 }
 
 std::vector<UtteranceResult> SpeechDecoder::feed(const int16_t *samples, size_t count)
@@ -376,13 +411,18 @@ std::vector<UtteranceResult> SpeechDecoder::feed(const int16_t *samples, size_t 
     const int64_t holdSamples = int64_t(m_settings.holdMs) * kRecogniserRate / 1000;
     const int64_t maxSamples = int64_t(m_settings.maxUtteranceMs) * kRecogniserRate / 1000;
     size_t done = 0;
+    int16_t chunk[kChunk];
     while (done < count) {
         const size_t n = std::min<size_t>(kChunk, count - done);
+        const int voiced = d.voicing.feed(samples + done, n);
+        d.comfort.apply(samples + done, n, chunk);
         for (ps_decoder_t *each : d.decoders())
-            ps_process_raw(each, samples + done, n, FALSE, FALSE);
+            ps_process_raw(each, chunk, n, FALSE, FALSE);
         done += n;
         m_position += int64_t(n);
         const bool inSpeech = ps_get_in_speech(d.grammar.get());
+        if (inSpeech || d.speechSeen)
+            d.voicedFrames += voiced; // only what the utterance itself holds
         if (inSpeech) {
             if (!d.speechSeen) {
                 d.speechSeen = true;
@@ -438,10 +478,12 @@ UtteranceResult SpeechDecoder::decide()
         r.plainRatio = r.wordFrames > 0 ? double(plainScore - loopScore) / r.wordFrames : -1e9;
     }
     r.loopFrames = wordFramesOf(d.phones.get());
+    r.voicedFrames = d.voicedFrames;
     r.phrase = acceptedPhrase(r, m_settings);
     // A detector that fired on the room (a few frames of phones at most) must
     // not teach the cepstral mean.
-    const bool keepMean = r.phrase >= 0 || (!m_settings.guardCmn && r.loopFrames >= kMinSpeechFrames);
+    const bool keepMean = r.phrase >= 0 || (!m_settings.guardCmn && r.loopFrames >= kMinSpeechFrames &&
+                                            r.voicedFrames >= m_settings.minVoicedFrames);
     const std::array<CmnSnapshot *, 3> means{&d.grammarCmn, &d.plainCmn, &d.phonesCmn};
     const auto decoders = d.decoders();
     for (size_t i = 0; i < decoders.size(); ++i) {

@@ -13,8 +13,15 @@
 // When the garbage branch wins, the plain grammar's phrase is still taken if
 // it scores close enough to the phone loop (a likelihood ratio per frame of
 // the phrase's words) and its words last a plausible time for their phones.
-// Only utterances in which the phone loop finds some 200 ms of phones adapt
-// the cepstral mean.
+// Nothing is selected, and the cepstral mean is not adapted, unless the
+// utterance holds voiced sound (noise bursts have none) and the phone loop
+// finds some 200 ms of phones in it.
+//
+// Before decoding, white noise 40 dB below the recent speech peak is added:
+// digital silence and very clean microphones otherwise leave the front end
+// far from the recordings the model learnt from. Each new stream starts with
+// two seconds of that quiet, so that the voice-activity detector has learnt
+// the room before the first word.
 //
 // Speech ends when the voice-activity detector has heard a short silence; if
 // what was heard by then is a whole phrase that begins no longer one, it is
@@ -38,7 +45,7 @@ struct DecoderSettings {
     int holdMs = 250;
     // Floor of (garbage-grammar score - phone-loop score) per frame, in the
     // decoder's score units, for a phrase the garbage grammar found.
-    double ratioFloor = -19.0;
+    double ratioFloor = -17.0;
     // Weight of each step of the garbage branch beside the phrases (a loop of
     // single phones, or of common words); 0 leaves the branch out.
     double garbageWeight = 1e-2;
@@ -53,12 +60,17 @@ struct DecoderSettings {
     // score) per frame of its words reaches this floor, and its words last
     // between the two limits in frames per phone, and no more than
     // maxOutsideFrames of the utterance are left to silence and noise (speech
-    // much longer than the phrase), and the phone loop heard speech at all.
-    // A floor above 0 turns it off.
-    double verifyFloor = -17.0;
+    // much longer than the phrase), and the phone loop heard speech at all and
+    // no more than maxUncoveredFrames of it beyond the phrase's words (a word
+    // inside a longer one: "jump" in "jumper"). A floor above 0 turns it off.
+    double verifyFloor = -14.0;
     double minFramesPerPhone = 4.5;
     double maxFramesPerPhone = 16.0;
     int maxOutsideFrames = 120;
+    int maxUncoveredFrames = 12;
+    // Frames (10 ms) of voiced sound an utterance needs to select anything or
+    // to teach the cepstral mean: noise has none.
+    int minVoicedFrames = 6;
     // Weight of each step of the phone loop.
     double loopWeight = 1.0;
     // Search beams: narrow ones prune the right phrase while the garbage
@@ -67,6 +79,10 @@ struct DecoderSettings {
     double wordBeam = 1e-100;
     // Adds one bit of noise to the input, so that digital silence looks like a room.
     bool dither = true;
+    // White noise this many dB below the recent speech peak is added to the
+    // input before decoding (0: none), so that silence is never quieter than
+    // a room relative to the voice.
+    double comfortDb = 40.0;
     // Keeps the live cepstral mean only after accepted phrases (measured: worse);
     // otherwise after every utterance that held speech.
     bool guardCmn = false;
@@ -85,6 +101,7 @@ struct UtteranceResult {
     int wordFrames = 0;      // frames the plain grammar gave to the words of its phrase
     int phones = 0;          // phones of the plain grammar's phrase
     int loopFrames = 0;      // frames the phone loop gave to phones, not to silence or noise
+    int voicedFrames = 0;    // frames of voiced sound in the utterance
     int64_t endSample = 0;   // stream position at which the result was decided
 };
 
@@ -119,6 +136,7 @@ private:
     struct Impl;
     UtteranceResult decide();
     void startUtterance();
+    void warmUp();
 
     std::unique_ptr<Impl> m_impl;
     DecoderSettings m_settings;

@@ -89,6 +89,11 @@ private slots:
         QTest::newRow("another sentence") << m_fixture.speak("s2", "please close the window it is getting cold");
         QTest::newRow("pink noise") << m_fixture.sox("pink", {"synth", "2", "pinknoise", "vol", "0.3"});
         QTest::newRow("music") << m_fixture.sox("music", {"synth", "2", "pluck", "C4", "pluck", "E4", "vol", "0.8"});
+        // Bursts that the phrases' scores alone took for a short word.
+        QTest::newRow("a slammed door") << m_fixture.sox(
+            "door", {"synth", "0.4", "brownnoise", "fade", "q", "0.005", "0.4", "0.35", "vol", "1.0", "pad", "0", "0.5"});
+        QTest::newRow("a cough") << m_fixture.sox(
+            "cough", {"synth", "0.25", "brownnoise", "fade", "q", "0.02", "0.25", "0.15", "vol", "0.9", "repeat", "1"});
         QTest::newRow("a human reading a novel") << kTestData + "/librivox/sense_and_sensibility_01_austen_64kb-0880.wav";
     }
     void otherSoundSelectsNothing()
