@@ -298,6 +298,8 @@ int main(int argc, char **argv)
     row("command phrases right (clean + pink noise 15 dB)", commands, pct(commands), ">= 95 %");
     row("  clean", clean, pct(clean), "");
     row("  pink noise 15 dB", noisy, pct(noisy), "");
+    const auto extra = rate("command-extra", right(floor));
+    row("command phrases right, six further speakers (clean)", extra, pct(extra), "not tuned on");
     row("ordinary sentences accepted", sentences, pct(sentences), "<= 2 %");
     row("near-miss words accepted", near, pct(near), "as low as possible");
     row("noises accepted", noise, pct(noise), "0 %");
