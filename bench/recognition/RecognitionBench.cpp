@@ -244,7 +244,9 @@ int main(int argc, char **argv)
     }
 
     // Listening to silence: digital silence and a quiet room, one minute each.
+    const double startCpu0 = threadCpuSeconds();
     decoder.setPhrases(lists.value("game"));
+    const double startCpu = threadCpuSeconds() - startCpu0;
     std::vector<int16_t> silence(kRate * 60, 0);
     double c0 = threadCpuSeconds();
     feeder.feed(silence);
@@ -312,6 +314,7 @@ int main(int argc, char **argv)
     std::printf("%-52s %9.2f%%   < 2 %% of one core\n", "CPU listening to a quiet room (-60 dBFS hiss)", roomCpu * 100);
     std::printf("%-52s %9.3f s/s\n", "CPU seconds per second of audio, speech set", speechCpu / speechSeconds);
     std::printf("%-52s %9.2f s\n", "CPU seconds to load the model", loadCpu);
+    std::printf("%-52s %9.3f s\n", "CPU seconds to start listening (grammar, warm-up)", startCpu);
     std::printf("%-52s %8.1f MiB\n", "peak memory (max RSS)", ru.ru_maxrss / 1024.0);
 
     std::printf("\nverify floor sweep (1 = garbage grammar alone)\n"
