@@ -14,11 +14,16 @@ const QString kTestData = QStringLiteral("/usr/share/pocketsphinx/test/data");
 
 // A profile with the PCS "computer", words with capitals and punctuation, and
 // words the dictionary lacks ("medkit", "zerg").
-const QStringList kProfile{"computer reload", "computer fire", "computer medkit", "Computer, Shields Up!",
-                           "jump", "grenade", "inventory", "zerg", "quick save"};
+const QStringList kProfile{
+    "computer reload", "computer fire", "computer medkit", "Computer, Shields Up!", "jump", "grenade",
+    "inventory",       "zerg",          "quick save"};
 
-const QStringList kCards{"ten of clubs", "four queen of clubs", "seven of clubs", "five five",
-                         "eight of spades four of clubs seven of hearts", "go forward ten meters"};
+const QStringList kCards{"ten of clubs",
+                         "four queen of clubs",
+                         "seven of clubs",
+                         "five five",
+                         "eight of spades four of clubs seven of hearts",
+                         "go forward ten meters"};
 
 } // namespace
 
@@ -63,15 +68,22 @@ private slots:
     {
         QTest::addColumn<QString>("spoken");
         QTest::addColumn<QString>("phrase");
-        QTest::newRow("PCS and word") << "computer reload" << "computer reload";
-        QTest::newRow("PCS and a word missing from the dictionary") << "computer medkit" << "computer medkit";
-        QTest::newRow("capitals and punctuation in the phrase") << "computer shields up" << "Computer, Shields Up!";
-        QTest::newRow("single word") << "inventory" << "inventory";
-        QTest::newRow("single word missing from the dictionary") << "zerg" << "zerg";
+        QTest::newRow("PCS and word") << "computer reload"
+                                      << "computer reload";
+        QTest::newRow("PCS and a word missing from the dictionary") << "computer medkit"
+                                                                    << "computer medkit";
+        QTest::newRow("capitals and punctuation in the phrase") << "computer shields up"
+                                                                << "Computer, Shields Up!";
+        QTest::newRow("single word") << "inventory"
+                                     << "inventory";
+        QTest::newRow("single word missing from the dictionary") << "zerg"
+                                                                 << "zerg";
         // Short phrases that the garbage branch explains better than the phrase:
         // they are selected only when verified against the phone loop.
-        QTest::newRow("short word the garbage branch takes") << "jump" << "jump";
-        QTest::newRow("two short words the garbage branch takes") << "quick save" << "quick save";
+        QTest::newRow("short word the garbage branch takes") << "jump"
+                                                             << "jump";
+        QTest::newRow("two short words the garbage branch takes") << "quick save"
+                                                                  << "quick save";
     }
     void profilePhrasesAreRecognised()
     {
@@ -89,12 +101,13 @@ private slots:
         QTest::newRow("another sentence") << m_fixture.speak("s2", "please close the window it is getting cold");
         QTest::newRow("pink noise") << m_fixture.sox("pink", {"synth", "2", "pinknoise", "vol", "0.3"});
         QTest::newRow("music") << m_fixture.sox("music", {"synth", "2", "pluck", "C4", "pluck", "E4", "vol", "0.8"});
-        // Bursts that the phrases' scores alone took for a short word.
-        QTest::newRow("a slammed door") << m_fixture.sox(
-            "door", {"synth", "0.4", "brownnoise", "fade", "q", "0.005", "0.4", "0.35", "vol", "1.0", "pad", "0", "0.5"});
+        // Bursts of noise: short, loud and nothing like a voice.
+        QTest::newRow("a slammed door") << m_fixture.sox("door", {"synth", "0.4", "brownnoise", "fade", "q", "0.005",
+                                                                  "0.4", "0.35", "vol", "1.0", "pad", "0", "0.5"});
         QTest::newRow("a cough") << m_fixture.sox(
             "cough", {"synth", "0.25", "brownnoise", "fade", "q", "0.02", "0.25", "0.15", "vol", "0.9", "repeat", "1"});
-        QTest::newRow("a human reading a novel") << kTestData + "/librivox/sense_and_sensibility_01_austen_64kb-0880.wav";
+        QTest::newRow("a human reading a novel")
+            << kTestData + "/librivox/sense_and_sensibility_01_austen_64kb-0880.wav";
     }
     void otherSoundSelectsNothing()
     {
