@@ -18,13 +18,11 @@ public:
     // Writes samples plus the noise into out, which may be samples itself.
     void apply(const int16_t *samples, size_t count, int16_t *out);
 
-    // RMS of the loudest recent 10 ms frame, decaying slowly.
-    double peak() const { return m_peak; }
     // RMS of the noise being added now.
     double level() const { return m_peak * m_ratio; }
 
 private:
     double m_ratio = 0.0;
-    double m_peak;
+    double m_peak; // RMS of the loudest recent 10 ms frame, decaying slowly
     std::mt19937 m_rng{7};
 };

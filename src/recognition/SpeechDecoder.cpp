@@ -74,8 +74,8 @@ QString cleanHypothesis(const char *hyp)
     return words.join(QLatin1Char(' '));
 }
 
-// The live cepstral mean of a decoder. Noise and rejected speech must not pull
-// it away from the speaker's voice, so it is kept only after accepted phrases.
+// The live cepstral mean of a decoder. Noise and the room must not pull it away
+// from the speaker's voice, so it is kept only after utterances that held one.
 struct CmnSnapshot {
     std::vector<mfcc_t> mean, sum;
     int32 nframe = 0;
@@ -209,10 +209,10 @@ bool setPhoneLoop(ps_decoder_t *ps, double weight)
 } // namespace
 
 struct SpeechDecoder::Impl {
-    CmnSnapshot grammarCmn, plainCmn, phonesCmn;
-    PsPtr grammar; // phrases and the garbage branch
-    PsPtr plain;   // phrases alone
-    PsPtr phones;  // the phone loop
+    std::array<CmnSnapshot, 3> means; // one per decoder, in the order of decoders()
+    PsPtr grammar;                    // phrases and the garbage branch
+    PsPtr plain;                      // phrases alone
+    PsPtr phones;                     // the phone loop
     QHash<QString, int> phraseByKey;
     QHash<int, int> phonesOf; // phones of each phrase in the grammar
     QSet<QString> prefixKeys; // keys that begin a longer phrase
@@ -226,6 +226,26 @@ struct SpeechDecoder::Impl {
     int voicedFrames = 0;
 
     std::array<ps_decoder_t *, 3> decoders() const { return {grammar.get(), plain.get(), phones.get()}; }
+
+    // Up to one chunk of input, with the comfort noise under it, into every decoder.
+    void process(const int16_t *samples, size_t count)
+    {
+        int16_t chunk[kChunk];
+        comfort.apply(samples, count, chunk);
+        for (ps_decoder_t *each : decoders())
+            ps_process_raw(each, chunk, count, FALSE, FALSE);
+    }
+    // Keeps each decoder's cepstral mean as it now is, or puts back the one kept last.
+    void keepMeans(bool keep)
+    {
+        const auto all = decoders();
+        for (size_t i = 0; i < all.size(); ++i) {
+            if (keep)
+                means[i].save(all[i]);
+            else
+                means[i].restore(all[i]);
+        }
+    }
 };
 
 int acceptedPhrase(const UtteranceResult &r, const DecoderSettings &s)
@@ -278,9 +298,7 @@ QString SpeechDecoder::load(const DecoderSettings &settings)
             .arg(QDir::toNativeSeparators(settings.modelDir));
     }
     m_impl->comfort = ComfortNoise(settings.comfortDb);
-    m_impl->grammarCmn.save(m_impl->grammar.get());
-    m_impl->plainCmn.save(m_impl->plain.get());
-    m_impl->phonesCmn.save(m_impl->phones.get());
+    m_impl->keepMeans(true);
     return {};
 }
 
@@ -375,20 +393,12 @@ void SpeechDecoder::warmUp()
     // learn its level, and reports speech meanwhile; it learns on a quiet room
     // of the comfort noise's making, so that the first words are heard whole.
     Impl &d = *m_impl;
-    const std::vector<int16_t> quiet(size_t(kWarmUpMs) * kRecogniserRate / 1000, 0);
-    int16_t chunk[kChunk];
-    for (size_t done = 0; done < quiet.size(); done += kChunk) {
-        const size_t n = std::min<size_t>(kChunk, quiet.size() - done);
-        d.comfort.apply(quiet.data() + done, n, chunk);
-        for (ps_decoder_t *each : d.decoders())
-            ps_process_raw(each, chunk, n, FALSE, FALSE);
-    }
-    const std::array<CmnSnapshot *, 3> means{&d.grammarCmn, &d.plainCmn, &d.phonesCmn};
-    const auto decoders = d.decoders();
-    for (size_t i = 0; i < decoders.size(); ++i) {
-        ps_end_utt(decoders[i]);
-        means[i]->restore(decoders[i]);
-    }
+    const int16_t silence[kChunk] = {};
+    for (int done = 0; done < kWarmUpMs * kRecogniserRate / 1000; done += kChunk)
+        d.process(silence, kChunk);
+    for (ps_decoder_t *each : d.decoders())
+        ps_end_utt(each);
+    d.keepMeans(false);
     startUtterance();
 }
 
@@ -411,13 +421,10 @@ std::vector<UtteranceResult> SpeechDecoder::feed(const int16_t *samples, size_t 
     const int64_t holdSamples = int64_t(m_settings.holdMs) * kRecogniserRate / 1000;
     const int64_t maxSamples = int64_t(m_settings.maxUtteranceMs) * kRecogniserRate / 1000;
     size_t done = 0;
-    int16_t chunk[kChunk];
     while (done < count) {
         const size_t n = std::min<size_t>(kChunk, count - done);
         const int voiced = d.voicing.feed(samples + done, n);
-        d.comfort.apply(samples + done, n, chunk);
-        for (ps_decoder_t *each : d.decoders())
-            ps_process_raw(each, chunk, n, FALSE, FALSE);
+        d.process(samples + done, n);
         done += n;
         m_position += int64_t(n);
         const bool inSpeech = ps_get_in_speech(d.grammar.get());
@@ -484,14 +491,7 @@ UtteranceResult SpeechDecoder::decide()
     // not teach the cepstral mean.
     const bool keepMean = r.phrase >= 0 || (!m_settings.guardCmn && r.loopFrames >= kMinSpeechFrames &&
                                             r.voicedFrames >= m_settings.minVoicedFrames);
-    const std::array<CmnSnapshot *, 3> means{&d.grammarCmn, &d.plainCmn, &d.phonesCmn};
-    const auto decoders = d.decoders();
-    for (size_t i = 0; i < decoders.size(); ++i) {
-        if (keepMean)
-            means[i]->save(decoders[i]);
-        else
-            means[i]->restore(decoders[i]);
-    }
+    d.keepMeans(keepMean);
     startUtterance();
     return r;
 }

@@ -11,11 +11,9 @@ constexpr size_t kMaxLag = 134; // 60 Hz
 constexpr float kMinCorrelation = 0.5f;
 constexpr double kMinRms = 40.0;   // a 10 ms frame quieter than this is the room, not a voice
 constexpr float kEmphasis = 0.95f; // flattens the spectrum: rumble correlates at every lag
-} // namespace
 
-VoicingDetector::VoicingDetector() : m_window(kWindow, 0.0f) {}
-
-bool VoicingDetector::isVoiced(const float *x, size_t count)
+// Whether a 32 ms window at 8 kHz, its spectrum flattened, is periodic at a voice's pitch.
+bool isVoiced(const float *x, size_t count)
 {
     if (count <= kMaxLag)
         return false;
@@ -34,6 +32,10 @@ bool VoicingDetector::isVoiced(const float *x, size_t count)
     }
     return false;
 }
+
+} // namespace
+
+VoicingDetector::VoicingDetector() : m_window(kWindow, 0.0f) {}
 
 int VoicingDetector::feed(const int16_t *samples, size_t count)
 {

@@ -16,9 +16,6 @@ public:
     // them were voiced.
     int feed(const int16_t *samples, size_t count);
 
-    // Whether one 32 ms window at 8 kHz, with its spectrum flattened, is periodic at a voice's pitch.
-    static bool isVoiced(const float *window, size_t count);
-
 private:
     std::vector<float> m_window; // the last 32 ms at 8 kHz; the newest 10 ms fill in at its end
     size_t m_filled = 0;         // samples of the newest 10 ms frame so far
