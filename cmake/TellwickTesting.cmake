@@ -1,5 +1,6 @@
-# tellwick_add_test(NAME SOURCES ... LIBS ... [DISPLAY xvfb|offscreen] [ENV ...] [TIMEOUT s])
-# One self-contained test executable, registered with CTest.
+# tellwick_add_test(NAME SOURCES ... LIBS ... [DISPLAY xvfb|offscreen] [ENV ...] [TIMEOUT s] [ARGS ...])
+# One self-contained test executable, registered with CTest, with the shared
+# test helpers of tests/support on its include path; ARGS go to the executable.
 #   DISPLAY offscreen (default): widgets on Qt's offscreen platform.
 #   DISPLAY xvfb: the test runs under its own real X server (tests/tools/with-xvfb).
 function(tellwick_add_test name)
@@ -9,6 +10,7 @@ function(tellwick_add_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   if(T_DISPLAY STREQUAL "xvfb")
     add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/with-xvfb $<TARGET_FILE:${name}> ${T_ARGS})
     set(env "${T_ENV}")
