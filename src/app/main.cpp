@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
     form.showCentred();
     // Where keys cannot be sent (no X display), the user hears of it once, now.
     playback::setPlaybackNoticeHandler(
-        [&form](const QString &message) { ShowMessage(&form, message, QStringLiteral("Tellwick"), MessageIcon::Warning); });
+        [&form](const QString &message) { ShowWarning(&form, message); });
     playback::checkPlaybackDisplay();
     return QApplication::exec();
 }

@@ -89,7 +89,7 @@ void ProfileEdits::MnuEditWord_Click()
 void ProfileEdits::MnuEditPCS_Click()
 {
     const QString app = m_form.ObApp->selectedText();
-    const QString pcs = m_form.state().AppWord.at(m_form.general().FindSelectedApp(), 0).Command;
+    const QString pcs = m_form.general().SelectedPcs();
     openDialog(DialogKind::EditPcs,
                QStringLiteral("Please decide on a Pre-Command String for the App/Game ") + quoted(app) +
                    QStringLiteral(". If you do not want a PCS you can leave the box blank"),
@@ -146,11 +146,10 @@ void ProfileEdits::createNewVoiceFile(const QString &name)
         return;
     }
     if (created.outcome == profileentry::CreateOutcome::Failed) {
-        ShowMessage(dialog,
+        ShowWarning(dialog,
                     QStringLiteral("Tellwick could not create the voice file \"%1\": %2\nPlease choose another "
                                    "name.")
-                        .arg(QDir::toNativeSeparators(path).replace(QChar(u'\0'), QChar(u'\u2400')), created.error),
-                    QStringLiteral("Tellwick"), MessageIcon::Warning);
+                        .arg(QDir::toNativeSeparators(path).replace(QChar(u'\0'), QChar(u'\u2400')), created.error));
         return;
     }
     ShowMessage(dialog, QStringLiteral("New Tellwick file created"), QStringLiteral("New file"));

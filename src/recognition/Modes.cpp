@@ -10,7 +10,7 @@ Modes::Modes(Form1 &form) : m_form(form)
     // Listening that cannot go on (no microphone, a device that failed, no
     // speech model) is told once and ends in editor mode.
     QObject::connect(m_form.ObWord2, &SpeechListBox::listeningFailed, &m_form, [this](const QString &message) {
-        ShowMessage(&m_form, message, QStringLiteral("Tellwick"), MessageIcon::Warning);
+        ShowWarning(&m_form, message);
         MnuDisable_Click();
     });
 }
@@ -70,7 +70,7 @@ void Modes::EnterHandsFreeMode()
         return;
     }
     // The selection cannot change while the phrases are added, so the PCS is looked up once.
-    const QString pcs = m_form.state().AppWord.at(m_form.general().FindSelectedApp(), 0).Command;
+    const QString pcs = m_form.general().SelectedPcs();
     for (int i = 0; i < m_form.ObWord->count(); ++i)
         m_form.ObWord2->addPhrase(phraseOf(pcs, m_form.ObWord->item(i)->text()));
     m_form.ObWord2->setListening(true);
@@ -84,7 +84,7 @@ void Modes::TmrWordFind_Timer()
         return;
     const QString appText = m_form.ObApp->selectedText();
     const AppState &state = m_form.state();
-    const QString &pcs = state.AppWord.at(m_form.general().FindSelectedApp(), 0).Command;
+    const QString pcs = m_form.general().SelectedPcs();
     // The PCS and its space are cut off by length, not compared.
     const QString word = pcs.isEmpty() ? phrase : phrase.mid(pcs.size() + 1);
     m_form.ObWord2->clearSelection();

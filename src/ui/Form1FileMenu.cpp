@@ -48,10 +48,9 @@ void Form1::MnuDelCurrent_Click()
     QFile file(m_state.CurrentVoiFile);
     if (file.exists() && !file.remove()) {
         // Nothing was deleted, so the file stays open and listed.
-        ShowMessage(this,
+        ShowWarning(this,
                     QStringLiteral("Tellwick could not delete the file \"%1\": %2")
-                        .arg(QDir::toNativeSeparators(m_state.CurrentVoiFile), file.errorString()),
-                    QStringLiteral("Tellwick"), MessageIcon::Warning);
+                        .arg(QDir::toNativeSeparators(m_state.CurrentVoiFile), file.errorString()));
         return;
     }
     m_general->DropFirstRecentFile();

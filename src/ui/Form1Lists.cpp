@@ -38,18 +38,11 @@ void Form1::ObWord_MouseDown(Qt::MouseButton button)
         UpdateWordMenu();
         MnuObWord->popup(QCursor::pos());
     } else if (button == Qt::LeftButton) {
-        m_state.RestoreWordIndex = ObWord->selectedIndex();
-        if (ObWord->selectedIndex() != -1)
-            m_general->ShowCommand(ObApp->selectedText(), ObWord->selectedText());
+        m_general->ShowSelectedCommand();
     }
 }
 
-void Form1::ObWord_KeyUp()
-{
-    m_state.RestoreWordIndex = ObWord->selectedIndex();
-    if (ObWord->selectedIndex() != -1)
-        m_general->ShowCommand(ObApp->selectedText(), ObWord->selectedText());
-}
+void Form1::ObWord_KeyUp() { m_general->ShowSelectedCommand(); }
 
 void Form1::ObApp_GotFocus()
 {
@@ -57,9 +50,8 @@ void Form1::ObApp_GotFocus()
                                      "certain voice commands to them with the Word window on the right"));
     if (ObApp->selectedIndex() == -1)
         return;
-    const int p = m_general->FindSelectedApp();
     ObApp->setToolTip(QStringLiteral("App/Game: ") + ObApp->selectedText() + QStringLiteral(",")
-                      + QStringLiteral(" PCS: ") + m_state.AppWord.at(p, 0).Command);
+                      + QStringLiteral(" PCS: ") + m_general->SelectedPcs());
 }
 
 void Form1::ObWord_GotFocus()
@@ -98,11 +90,9 @@ void Form1::UpdateWordMenu()
 {
     const bool fileOpen = !m_state.CurrentVoiFile.isEmpty();
     const bool wordSelected = ObWord->selectedIndex() != -1;
-    MnuNewWord->setEnabled(false);
+    MnuNewWord->setEnabled(fileOpen && ObApp->selectedIndex() != -1);
     MnuEditWord->setEnabled(fileOpen && wordSelected);
     MnuDeleteWord->setEnabled(fileOpen && wordSelected);
-    if (fileOpen && ObApp->selectedIndex() != -1)
-        MnuNewWord->setEnabled(true);
 }
 
 void Form1::MnuActions_Click() { MnuEditPCS->setEnabled(MnuDisable->isChecked()); }

@@ -105,14 +105,7 @@ void Form3::activate()
 void Form3::BuildCredits()
 {
     m_credits->setText(QString());
-    QString text;
-    const QStringList lines = credits::creditsLines();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            text += QStringLiteral("\r\n");
-        text += lines[i];
-    }
-    m_credits->setText(text);
+    m_credits->setText(credits::creditsText());
 }
 
 void Form3::placeCredits()

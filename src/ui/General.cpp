@@ -9,10 +9,12 @@ QString General::version() { return QStringLiteral(TELLWICK_VERSION); }
 
 QString General::programFile(const QString &name) const { return m_form.programFolder() + QLatin1Char('/') + name; }
 
-QString General::currentDateText() const
+QString General::stampedLine(const QString &lead) const
 {
     const LogClock &clock = m_form.log().clock();
-    return clock.dateText(clock.now().date());
+    const QDateTime now = clock.now();
+    return lead + clock.dateText(now.date()) + QStringLiteral(" at ") + clock.timeText(now.time())
+           + QStringLiteral(", Version: ") + version();
 }
 
 QString General::currentTimeText() const
@@ -26,6 +28,15 @@ void General::EnsureLogsFolder() { m_form.log().EnsureLogsFolder(); }
 void General::WriteLog(const QString &text) { m_form.log().WriteLog(text); }
 
 int General::FindSelectedApp() const { return m_state.AppWord.FindApp(m_form.ObApp->selectedText()); }
+
+QString General::SelectedPcs() const { return m_state.AppWord.at(FindSelectedApp(), 0).Command; }
+
+void General::ShowSelectedCommand()
+{
+    m_state.RestoreWordIndex = m_form.ObWord->selectedIndex();
+    if (m_state.RestoreWordIndex != -1)
+        ShowCommand(m_form.ObApp->selectedText(), m_form.ObWord->selectedText());
+}
 
 void General::FillAppList()
 {
@@ -56,9 +67,7 @@ void General::FillAppList()
         return;
     while (m_state.RestoreWordIndex >= 0 && !obWord->selectIndex(m_state.RestoreWordIndex))
         --m_state.RestoreWordIndex;
-    m_state.RestoreWordIndex = obWord->selectedIndex();
-    if (obWord->selectedIndex() != -1)
-        ShowCommand(obApp->selectedText(), obWord->selectedText());
+    ShowSelectedCommand();
 }
 
 void General::FillWordList(const QString &profileName)

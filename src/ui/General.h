@@ -18,6 +18,10 @@ public:
     void ShowCommand(const QString &profileName, const QString &word);
     void SetActionsAvailable(bool available);
     int FindSelectedApp() const;
+    // The PCS of the profile FindSelectedApp finds.
+    QString SelectedPcs() const;
+    // Remembers the word list's selection and shows its command, if a word is selected.
+    void ShowSelectedCommand();
 
     // Voice files. SaveVoiFile returns false (and has told the user) when the
     // file could not be written; the file on disk is then unchanged.
@@ -40,9 +44,10 @@ public:
     QString programFile(const QString &name) const;
     // The program's version: major.minor.revision.
     static QString version();
-    // The open line and the start and close lines share these renderings.
-    QString currentDateText() const;
+    // The file-opened line's time; the start and close lines: lead, then
+    // "<date> at <time>, Version: <version>" of one reading of the clock.
     QString currentTimeText() const;
+    QString stampedLine(const QString &lead) const;
 
 private:
     Form1 &m_form;

@@ -64,6 +64,11 @@ MessageAnswer ShowMessage(QWidget *parent, const QString &text, const QString &c
     return dialogs().showMessage(parent, {text, caption, icon, MessageButtons::Ok, MessageAnswer::Ok});
 }
 
+void ShowWarning(QWidget *parent, const QString &text)
+{
+    ShowMessage(parent, text, QStringLiteral("Tellwick"), MessageIcon::Warning);
+}
+
 MessageAnswer AskYesNo(QWidget *parent, const QString &text, const QString &caption, MessageAnswer defaultAnswer)
 {
     return dialogs().showMessage(parent, {text, caption, MessageIcon::None, MessageButtons::YesNo, defaultAnswer});

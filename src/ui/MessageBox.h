@@ -31,8 +31,10 @@ Dialogs &dialogs();
 // Installs replacement dialogs (nullptr restores the real ones); not owned.
 void setDialogs(Dialogs *replacement);
 
-// Shorthands for the two kinds of box the program shows.
+// Shorthands for the kinds of box the program shows.
 MessageAnswer ShowMessage(QWidget *parent, const QString &text, const QString &caption,
                           MessageIcon icon = MessageIcon::Information);
+// A problem the program tells the user about: a warning captioned "Tellwick".
+void ShowWarning(QWidget *parent, const QString &text);
 MessageAnswer AskYesNo(QWidget *parent, const QString &text, const QString &caption,
                        MessageAnswer defaultAnswer = MessageAnswer::No);

@@ -3,21 +3,10 @@
 
 #include "Form1.h"
 #include "MessageBox.h"
+#include "ProfileEntry.h"
 #include "TextFile.h"
 
 #include <QDir>
-
-namespace {
-
-// The first character turned to upper case (a drive letter becomes a capital).
-QString withCapitalFirst(const QString &path)
-{
-    if (path.isEmpty())
-        return path;
-    return path.left(1).toUpper() + path.mid(1);
-}
-
-} // namespace
 
 bool General::LoadRecentFiles() { return m_state.RecentFiles.load(programFile(QStringLiteral("Recent.dat"))); }
 
@@ -52,11 +41,10 @@ void General::SaveRecentFiles()
     const QString path = programFile(QStringLiteral("Recent.dat"));
     if (!m_state.RecentFiles.save(path) && !m_recentSaveFailureTold) {
         m_recentSaveFailureTold = true;
-        ShowMessage(&m_form,
+        ShowWarning(&m_form,
                     QStringLiteral("Tellwick could not write its list of recent files \"%1\". The list will not be "
                                    "remembered the next time Tellwick starts.")
-                        .arg(QDir::toNativeSeparators(path)),
-                    QStringLiteral("Tellwick"), MessageIcon::Warning);
+                        .arg(QDir::toNativeSeparators(path)));
     }
     if (!m_state.RecentFiles.slot(1).isEmpty())
         m_state.RecentMenuEnabled = true;
@@ -78,7 +66,7 @@ void General::OpenVoiFile(const QString &path)
 {
     m_state.RestoreAppIndex = -1;
     m_state.RestoreWordIndex = -1;
-    m_state.CurrentVoiFile = withCapitalFirst(path);
+    m_state.CurrentVoiFile = profileentry::withCapitalFirst(path);
     WriteLog(QStringLiteral("Voi file opened at ") + currentTimeText() + QStringLiteral(", Filename = ")
              + m_state.CurrentVoiFile);
     WriteLog(QString());

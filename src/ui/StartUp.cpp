@@ -8,9 +8,7 @@ void Form1::Form_Load()
     m_state.AutoOpenPending = true;
     m_general->SetActionsAvailable(false);
     m_general->EnsureLogsFolder();
-    m_general->WriteLog(QStringLiteral("Tellwick Opened on ") + m_general->currentDateText() + QStringLiteral(" at ")
-                        + m_general->currentTimeText() + QStringLiteral(", Version: ")
-                        + General::version());
+    m_general->WriteLog(m_general->stampedLine(QStringLiteral("Tellwick Opened on ")));
     m_general->WriteLog(QString());
     if (m_general->LoadRecentFiles()) {
         m_state.RecentMenuEnabled = true;

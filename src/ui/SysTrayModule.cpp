@@ -104,9 +104,7 @@ bool SysTrayModule::Form_Unload()
     RemoveTrayIcon();
     m_form.modes().MnuDisable_Click();
     General &general = m_form.general();
-    general.WriteLog(QStringLiteral("Tellwick closed on ") + general.currentDateText() + QStringLiteral(" at ")
-                     + general.currentTimeText() + QStringLiteral(", Version: ")
-                     + General::version());
+    general.WriteLog(general.stampedLine(QStringLiteral("Tellwick closed on ")));
     for (int i = 0; i < 4; ++i)
         general.WriteLog(QString());
     m_endProcess();

@@ -39,10 +39,9 @@ void General::LoadVoiFile()
     if (!read.ok) {
         WriteLog(QString());
         FillAppList();
-        ShowMessage(&m_form,
+        ShowWarning(&m_form,
                     QStringLiteral("Tellwick could not read the voice file \"%1\": %2")
-                        .arg(QDir::toNativeSeparators(path), read.error),
-                    QStringLiteral("Tellwick"), MessageIcon::Warning);
+                        .arg(QDir::toNativeSeparators(path), read.error));
         return;
     }
     const VoiceFileOverflow overflow = parseVoiceFile(textfile::decode(read.bytes), m_state.AppWord,
@@ -50,7 +49,7 @@ void General::LoadVoiFile()
     FillAppList();
     if (overflow.any() && !m_overflowTold.contains(path)) {
         m_overflowTold.insert(path);
-        ShowMessage(&m_form, overflowMessage(path, overflow), QStringLiteral("Tellwick"), MessageIcon::Warning);
+        ShowWarning(&m_form, overflowMessage(path, overflow));
     }
 }
 
@@ -60,10 +59,9 @@ bool General::SaveVoiFile()
     const textfile::WriteResult written = textfile::replaceFile(m_state.CurrentVoiFile, textfile::encode(text));
     if (written.ok)
         return true;
-    ShowMessage(&m_form,
+    ShowWarning(&m_form,
                 QStringLiteral("Tellwick could not save the voice file \"%1\": %2\nThe file on disk has not been "
                                "changed.")
-                    .arg(QDir::toNativeSeparators(m_state.CurrentVoiFile), written.error),
-                QStringLiteral("Tellwick"), MessageIcon::Warning);
+                    .arg(QDir::toNativeSeparators(m_state.CurrentVoiFile), written.error));
     return false;
 }
