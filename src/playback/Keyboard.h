@@ -12,6 +12,11 @@ inline constexpr std::int16_t kShiftBit = 0x100;
 inline constexpr std::int16_t kCtrlBit = 0x200;
 inline constexpr std::int16_t kAltBit = 0x400;
 
+// Virtual keys of the modifiers.
+inline constexpr std::uint8_t kVkShift = 0x10;
+inline constexpr std::uint8_t kVkControl = 0x11;
+inline constexpr std::uint8_t kVkMenu = 0x12;
+
 // keybd_event flags.
 inline constexpr std::uint32_t kExtendedKey = 1;
 inline constexpr std::uint32_t kKeyUp = 2;

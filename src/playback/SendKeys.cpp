@@ -7,10 +7,6 @@ namespace {
 
 using playback::Keyboard;
 
-constexpr std::uint8_t kVkShift = 0x10;
-constexpr std::uint8_t kVkControl = 0x11;
-constexpr std::uint8_t kVkMenu = 0x12;
-
 // A key that yields no character is sent as an extended key.
 std::uint32_t extendedFlag(Keyboard &keyboard, std::uint8_t vk)
 {
@@ -25,11 +21,11 @@ std::uint8_t scanCode(Keyboard &keyboard, std::uint8_t vk)
 void modifiers(Keyboard &keyboard, std::int16_t k, std::uint32_t flags)
 {
     if (k & playback::kShiftBit)
-        keyboard.keybdEvent(kVkShift, 0, flags, 0);
+        keyboard.keybdEvent(playback::kVkShift, 0, flags, 0);
     if (k & playback::kCtrlBit)
-        keyboard.keybdEvent(kVkControl, 0, flags, 0);
+        keyboard.keybdEvent(playback::kVkControl, 0, flags, 0);
     if (k & playback::kAltBit)
-        keyboard.keybdEvent(kVkMenu, 0, flags, 0);
+        keyboard.keybdEvent(playback::kVkMenu, 0, flags, 0);
 }
 
 } // namespace

@@ -8,12 +8,6 @@
 #include <X11/extensions/XTest.h>
 
 namespace playback {
-namespace {
-
-constexpr std::uint8_t kVkControl = 0x11;
-constexpr std::uint8_t kVkMenu = 0x12;
-
-} // namespace
 
 std::unique_ptr<X11Keyboard> X11Keyboard::open(const char *displayName, std::string &problem)
 {
@@ -50,7 +44,10 @@ std::unique_ptr<X11Keyboard> X11Keyboard::open(const char *displayName, std::str
 
 X11Keyboard::X11Keyboard(_XDisplay *display, int xkbEventBase) : m_display(display), m_xkbEventBase(xkbEventBase) {}
 
-X11Keyboard::~X11Keyboard() { XCloseDisplay(m_display); }
+X11Keyboard::~X11Keyboard()
+{
+    XCloseDisplay(m_display);
+}
 
 void X11Keyboard::refresh()
 {
