@@ -15,9 +15,9 @@ namespace playback::x11 {
 namespace {
 
 // Codes no Windows key uses, handed to keys that have no virtual key of their own.
-constexpr std::array<std::uint8_t, 33> kSpareCodes{
-    0x88, 0x89, 0x8A, 0x8B, 0x8C, 0x8D, 0x8E, 0x8F, 0x97, 0x98, 0x99, 0x9A, 0x9B, 0x9C, 0x9D, 0x9E, 0x9F,
-    0xE8, 0xE9, 0xEA, 0xEB, 0xEC, 0xED, 0xEE, 0xEF, 0xF0, 0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xE0, 0xB8};
+constexpr std::array<std::uint8_t, 33> kSpareCodes{0x88, 0x89, 0x8A, 0x8B, 0x8C, 0x8D, 0x8E, 0x8F, 0x97, 0x98, 0x99,
+                                                   0x9A, 0x9B, 0x9C, 0x9D, 0x9E, 0x9F, 0xE8, 0xE9, 0xEA, 0xEB, 0xEC,
+                                                   0xED, 0xEE, 0xEF, 0xF0, 0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xE0, 0xB8};
 
 struct KeyboardDeleter {
     void operator()(XkbDescPtr xkb) const { XkbFreeKeyboard(xkb, 0, True); }
@@ -41,6 +41,13 @@ int effectiveGroup(XkbDescPtr xkb, KeyCode code, int group)
     default:
         return group % groups;
     }
+}
+
+// The XKB name of a key ("AC01", "RALT", ...); the name field is not always terminated.
+std::string keyNameOf(XkbDescPtr xkb, int code)
+{
+    const char *name = xkb->names->keys[code].name;
+    return std::string(name, strnlen(name, XkbKeyNameLength));
 }
 
 // The plain shift state that selects a level of a key type: Shift, AltGr, both.
@@ -91,8 +98,7 @@ std::optional<X11KeyMap> X11KeyMap::read(Display *display, int group)
         const int g = effectiveGroup(xkb.get(), code, group);
         if (g < 0 || XkbKeySymEntry(xkb.get(), code, 0, g) != XK_ISO_Level3_Shift)
             continue;
-        const std::string name(xkb->names->keys[code].name, strnlen(xkb->names->keys[code].name, XkbKeyNameLength));
-        if (!map.m_levelThreeKey || name == "RALT") {
+        if (!map.m_levelThreeKey || keyNameOf(xkb.get(), code) == "RALT") {
             map.m_levelThreeKey = static_cast<KeyCode>(code);
             levelThreeMask = xkb->map->modmap[code] ? xkb->map->modmap[code] : Mod5Mask;
         }
@@ -101,13 +107,14 @@ std::optional<X11KeyMap> X11KeyMap::read(Display *display, int group)
     for (int code = xkb->min_key_code; code <= xkb->max_key_code; ++code) {
         Key key;
         key.code = static_cast<KeyCode>(code);
-        key.name.assign(xkb->names->keys[code].name, strnlen(xkb->names->keys[code].name, XkbKeyNameLength));
+        key.name = keyNameOf(xkb.get(), code);
         const int g = effectiveGroup(xkb.get(), code, group);
         if (g >= 0) {
             XkbKeyTypePtr type = XkbKeyKeyType(xkb.get(), code, g);
             const int width = XkbKeyGroupWidth(xkb.get(), code, g);
             for (int level = 0; level < width; ++level)
-                key.levels.push_back({XkbKeySymEntry(xkb.get(), code, level, g), shiftStateOf(type, level, levelThreeMask)});
+                key.levels.push_back(
+                    {XkbKeySymEntry(xkb.get(), code, level, g), shiftStateOf(type, level, levelThreeMask)});
         }
         map.m_keys.push_back(std::move(key));
     }
@@ -136,7 +143,7 @@ KeyCode X11KeyMap::keycodeOfKeysym(KeySym keysym) const
     return best ? best : XKeysymToKeycode(m_display, keysym);
 }
 
-KeyCode X11KeyMap::keycodeOfName(const std::string &name) const
+KeyCode X11KeyMap::keycodeOfName(std::string_view name) const
 {
     for (const auto &key : m_keys)
         if (key.name == name)
@@ -168,7 +175,7 @@ KeyCode X11KeyMap::keycodeOf(std::uint8_t virtualKey) const
         return keycodeOfKeysym(keysym);
     }
     const auto position = keyPositionByUsVirtualKey(virtualKey);
-    return position ? keycodeOfName(std::string(position->name)) : 0;
+    return position ? keycodeOfName(position->name) : 0;
 }
 
 std::uint8_t X11KeyMap::virtualKeyOf(const Key &key)
@@ -226,7 +233,7 @@ unsigned X11KeyMap::characterOf(std::uint8_t virtualKey) const
         return 0;
     const KeySym keysym = key->levels[0].keysym;
     if (keysym >= XK_dead_grave && keysym <= XK_dead_greek)
-        return 0x80000000u | static_cast<unsigned>(keysym);  // a dead key yields a character later
+        return 0x80000000u | static_cast<unsigned>(keysym); // a dead key yields a character later
     KeySym lower = NoSymbol, upper = NoSymbol;
     XConvertCase(keysym, &lower, &upper);
     if (isLatinLetterKeysym(upper))

@@ -17,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace playback::x11 {
@@ -33,8 +34,8 @@ public:
     std::int16_t keyScan(char32_t character);
 
     KeyCode keycodeOf(std::uint8_t virtualKey) const;
-    unsigned characterOf(std::uint8_t virtualKey) const;  // MapVirtualKeyA type 2
-    unsigned scanCodeOf(std::uint8_t virtualKey) const;   // MapVirtualKeyA type 0
+    unsigned characterOf(std::uint8_t virtualKey) const; // MapVirtualKeyA type 2
+    unsigned scanCodeOf(std::uint8_t virtualKey) const;  // MapVirtualKeyA type 0
 
     // The key that selects the AltGr levels (ISO_Level3_Shift), 0 when the layout has none.
     KeyCode levelThreeKey() const { return m_levelThreeKey; }
@@ -42,16 +43,16 @@ public:
 private:
     struct Level {
         KeySym keysym = NoSymbol;
-        int shiftState = -1;  // kShiftBit / kCtrlBit | kAltBit bits; -1 when no plain state selects it
+        int shiftState = -1; // kShiftBit / kCtrlBit | kAltBit bits; -1 when no plain state selects it
     };
     struct Key {
         KeyCode code = 0;
         std::string name;
-        std::vector<Level> levels;  // of the key's effective group
+        std::vector<Level> levels; // of the key's effective group
     };
 
     KeyCode keycodeOfKeysym(KeySym keysym) const;
-    KeyCode keycodeOfName(const std::string &name) const;
+    KeyCode keycodeOfName(std::string_view name) const;
     KeyCode keycodeOfLetter(char letter) const;
     std::uint8_t virtualKeyOf(const Key &key);
     const Key *keyOf(KeyCode code) const;
