@@ -2,6 +2,7 @@
 // with a window that has the focus) and prints:
 //  - per command size, the time per item beyond the 25 / 50 ms waits;
 //  - the time from the call of SendChar to the client's receipt of the key press.
+#include "PlayCommand.h"
 #include "QtPlayback.h"
 #include "SendKeys.h"
 
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -81,19 +83,21 @@ struct Item {
 };
 
 // A mix of plain characters (with and without Shift), special keys and key numbers.
-constexpr Item kItems[] = {{u"t", 25, 1},     {u"E", 25, 2}, {u"l", 25, 1}, {u"\u00AClt", 50, 1},
-                           {u"o", 25, 1},     {u"5", 25, 1}, {u"`065", 50, 1}, {u"\u00ACcr", 50, 1}};
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using playback::kCharacterWait;
+using playback::kEscapeWait;
+constexpr Item kItems[] = {{u"t", kCharacterWait, 1},     {u"E", kCharacterWait, 2},    {u"l", kCharacterWait, 1},
+                           {u"\u00AClt", kEscapeWait, 1}, {u"o", kCharacterWait, 1},    {u"5", kCharacterWait, 1},
+                           {u"`065", kEscapeWait, 1},     {u"\u00ACcr", kEscapeWait, 1}};
 
 double percentile(std::vector<double> values, double p)
 {
     std::sort(values.begin(), values.end());
     return values[std::min(values.size() - 1, static_cast<std::size_t>(p * values.size()))];
+}
+
+double median(std::vector<double> values)
+{
+    return percentile(std::move(values), 0.5);
 }
 
 } // namespace
@@ -140,10 +144,11 @@ int main(int argc, char **argv)
     std::vector<double> lateness;
     for (int i = 0; i < 40; ++i) {
         const auto start = Clock::now();
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        lateness.push_back(millisecondsSince(start) - 25);
+        std::this_thread::sleep_for(std::chrono::milliseconds(kCharacterWait));
+        lateness.push_back(millisecondsSince(start) - kCharacterWait);
     }
-    std::printf("%8s %8s %14.3f   (a bare 25 ms sleep running late, included above)\n", "sleep", "40", median(lateness));
+    std::printf("%8s %8s %14.3f   (a bare %d ms sleep running late, included above)\n", "sleep", "40", median(lateness),
+                kCharacterWait);
 
     std::printf("\nSendChar to the client's key press (target under 2 ms at the median)\n");
     const char16_t characters[] = u"aZ5@x(";
@@ -157,8 +162,7 @@ int main(int argc, char **argv)
         receiver.drain();
     }
     std::printf("%8s %12s %12s %12s %12s\n", "samples", "median ms", "p90 ms", "p99 ms", "worst ms");
-    std::printf("%8zu %12.3f %12.3f %12.3f %12.3f\n", latencies.size(), median(latencies),
-                percentile(latencies, 0.9), percentile(latencies, 0.99),
-                *std::max_element(latencies.begin(), latencies.end()));
+    std::printf("%8zu %12.3f %12.3f %12.3f %12.3f\n", latencies.size(), median(latencies), percentile(latencies, 0.9),
+                percentile(latencies, 0.99), *std::max_element(latencies.begin(), latencies.end()));
     return 0;
 }
