@@ -32,10 +32,12 @@ QByteArray encode(const QString &text)
     return bytes;
 }
 
+bool isEncodable(QChar c) { return c.unicode() < 0x80 || ansi::fromWide(c.unicode()).has_value(); }
+
 QChar firstUnencodable(const QString &text)
 {
     for (const QChar c : text)
-        if (c.unicode() >= 0x80 && !ansi::fromWide(c.unicode()))
+        if (!isEncodable(c))
             return c;
     return QChar();
 }

@@ -12,6 +12,8 @@ QString decode(const QByteArray &bytes);
 QByteArray encode(const QString &text);
 // The first character of text that the code page cannot hold, or a null QChar.
 QChar firstUnencodable(const QString &text);
+// Whether c has a byte in the code page.
+bool isEncodable(QChar c);
 
 // A line ends at CR; an LF right after the CR belongs to that line end. A lone
 // LF does not end a line. The text after the last CR is a line when not empty.

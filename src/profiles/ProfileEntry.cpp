@@ -7,6 +7,20 @@
 
 namespace profileentry {
 
+namespace {
+
+// The slot of the named profile, 0 for none; an empty name names none (for
+// FindApp it would mean the first free slot).
+int namedApp(const CommandTable &table, const QString &app) { return app.isEmpty() ? 0 : table.FindApp(app); }
+
+// The slot of the named word of profile p, 0 for none.
+int namedWord(const CommandTable &table, int p, const QString &word)
+{
+    return p == 0 || word.isEmpty() ? 0 : table.FindWord(p, word);
+}
+
+} // namespace
+
 bool hasReservedCharacter(const QString &text)
 {
     for (const QChar c : text)
@@ -30,7 +44,7 @@ QString firstUnstorableCharacter(const QString &text)
             return QString(c);
         if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             return text.mid(i, 2); // no 8-bit code page holds a character beyond U+FFFF
-        if (!textfile::firstUnencodable(QString(c)).isNull())
+        if (!textfile::isEncodable(c))
             return QString(c);
     }
     return QString();
@@ -62,7 +76,7 @@ bool addApp(CommandTable &table, const QString &name)
 
 bool addWord(CommandTable &table, const QString &app, const QString &word)
 {
-    const int p = app.isEmpty() ? 0 : table.FindApp(app);
+    const int p = namedApp(table, app);
     if (p == 0)
         return false;
     const int w = table.FindWord(p, QString());
@@ -76,7 +90,7 @@ bool addWord(CommandTable &table, const QString &app, const QString &word)
 
 bool renameApp(CommandTable &table, const QString &app, const QString &name)
 {
-    const int p = app.isEmpty() ? 0 : table.FindApp(app);
+    const int p = namedApp(table, app);
     if (p == 0)
         return false;
     table.entry(p, 0).ObName = name;
@@ -85,8 +99,8 @@ bool renameApp(CommandTable &table, const QString &app, const QString &name)
 
 bool renameWord(CommandTable &table, const QString &app, const QString &word, const QString &newWord)
 {
-    const int p = app.isEmpty() ? 0 : table.FindApp(app);
-    const int w = p == 0 || word.isEmpty() ? 0 : table.FindWord(p, word);
+    const int p = namedApp(table, app);
+    const int w = namedWord(table, p, word);
     if (w == 0)
         return false;
     table.entry(p, w).ObName = newWord;
@@ -117,8 +131,8 @@ int storeCommand(CommandTable &table, const QString &app, const QString &word, c
 
 bool deleteWord(CommandTable &table, const QString &app, const QString &word)
 {
-    const int p = app.isEmpty() ? 0 : table.FindApp(app);
-    const int w = p == 0 || word.isEmpty() ? 0 : table.FindWord(p, word);
+    const int p = namedApp(table, app);
+    const int w = namedWord(table, p, word);
     if (w == 0)
         return false;
     AppWordEntry &entry = table.entry(p, w);
@@ -129,7 +143,7 @@ bool deleteWord(CommandTable &table, const QString &app, const QString &word)
 
 bool deleteApp(CommandTable &table, const QString &app)
 {
-    const int p = app.isEmpty() ? 0 : table.FindApp(app);
+    const int p = namedApp(table, app);
     if (p == 0)
         return false;
     table.entry(p, 0).ObName.clear();
