@@ -8,6 +8,7 @@
 #include "ProgramFolder.h"
 #include "ScriptedDialogs.h"
 #include "SysTrayModule.h"
+#include "WidgetHelpers.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -67,12 +68,6 @@ struct EditsFixture {
                 return dialog;
         return nullptr;
     }
-
-    static void closePopups()
-    {
-        while (QWidget *popup = QApplication::activePopupWidget())
-            popup->close();
-    }
 };
 
 // A right-press over item row of the list (or below its items for -1), with the pointer there.
@@ -113,7 +108,7 @@ inline bool chooseFromMenuBar(Form1 &form, QMenu *menu, QAction *item)
         return false;
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, rect.center());
     const bool chosen = clickItem(menu, item);
-    EditsFixture::closePopups();
+    closePopups();
     return chosen;
 }
 
@@ -122,7 +117,7 @@ inline bool chooseFromPopup(ListBox *list, int row, QMenu *menu, QAction *item)
 {
     rightClick(list, row);
     const bool chosen = clickItem(menu, item);
-    EditsFixture::closePopups();
+    closePopups();
     return chosen;
 }
 

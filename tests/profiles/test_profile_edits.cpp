@@ -15,14 +15,6 @@ const QString Refusal = QStringLiteral("No, no, no!");
 const QString ReservedMessage =
     QStringLiteral("The Ascii characters  . [ ] \\ / are not allowed. They are reserved for the system and program.");
 
-QStringList items(const QListWidget *list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
-
 // Which opener a row uses, and where it is chosen from.
 enum class Opener { NewFile, NewApp, NewWord, RenameApp, RenameWord, Pcs };
 
@@ -89,7 +81,7 @@ private slots:
         for (QWidget *w : QApplication::topLevelWidgets())
             if (qobject_cast<Form2 *>(w))
                 w->hide();
-        EditsFixture::closePopups();
+        closePopups();
     }
 
     // A voice file built from nothing through the menus and the keyboard alone.

@@ -1,5 +1,6 @@
 // The main window as a user meets it: start-up, the lists, the menus and the File menu.
 #include "MainWindowFixture.h"
+#include "WidgetHelpers.h"
 #include "Form3.h"
 #include "HelpCommands.h"
 #include "SpeechListBox.h"
@@ -17,14 +18,6 @@ QStringList captions(const QMenu *menu)
     return out;
 }
 
-QStringList items(const QListWidget *list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
-
 // Presses a mouse button over item row of a list, with the pointer there.
 void pressOnRow(ListBox *list, int row, Qt::MouseButton button)
 {
@@ -33,12 +26,6 @@ void pressOnRow(ListBox *list, int row, Qt::MouseButton button)
     QTest::mousePress(list->viewport(), button, Qt::NoModifier, pos);
     QTest::mouseRelease(list->viewport(), button, Qt::NoModifier, pos);
     QCoreApplication::processEvents();
-}
-
-void closePopups()
-{
-    while (QWidget *popup = QApplication::activePopupWidget())
-        popup->close();
 }
 
 } // namespace
