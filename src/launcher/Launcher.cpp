@@ -13,7 +13,7 @@ QString startFailureMessage(const QString &program, const QString &reason)
         .arg(program, reason);
 }
 
-int runLauncher(const QString &programFolder, const FailureReport &reportFailure)
+QString runLauncher(const QString &programFolder)
 {
     const SeedOutcome seed = SeedRecentList(programFolder);
     if (seed.result == SeedResult::WriteFailed) {
@@ -24,9 +24,8 @@ int runLauncher(const QString &programFolder, const FailureReport &reportFailure
 
     const StartOutcome start = startTellwick(programFolder);
     if (start.started)
-        return 0;
-    reportFailure(startFailureMessage(start.program, start.error));
-    return 1;
+        return {};
+    return startFailureMessage(start.program, start.error);
 }
 
 } // namespace launcher

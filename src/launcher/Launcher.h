@@ -3,16 +3,11 @@
 
 #include <QString>
 
-#include <functional>
-
 namespace launcher {
 
-// Receives the message that tells the user Tellwick could not be started.
-using FailureReport = std::function<void(const QString &message)>;
-
-// Runs the launcher on programFolder and returns the process exit code:
-// 0 when Tellwick was started, 1 when it could not be (after reporting it).
-int runLauncher(const QString &programFolder, const FailureReport &reportFailure);
+// Runs the launcher on programFolder. Returns the message that tells the user
+// Tellwick could not be started, or an empty string when it was started.
+QString runLauncher(const QString &programFolder);
 
 // The text shown when Tellwick cannot be started.
 QString startFailureMessage(const QString &program, const QString &reason);

@@ -14,14 +14,12 @@
 int main(int argc, char *argv[])
 {
     QString failure;
-    int exitCode = 0;
     {
         QCoreApplication app(argc, argv);
-        exitCode = launcher::runLauncher(QCoreApplication::applicationDirPath(),
-                                         [&failure](const QString &message) { failure = message; });
+        failure = launcher::runLauncher(QCoreApplication::applicationDirPath());
     }
     if (failure.isEmpty())
-        return exitCode;
+        return 0;
 
     std::fprintf(stderr, "%s\n", qUtf8Printable(failure));
     if (launcher::desktopAvailable()) {
@@ -33,5 +31,5 @@ int main(int argc, char *argv[])
             box.exec();
         }
     }
-    return exitCode;
+    return 1;
 }
