@@ -1,31 +1,15 @@
 // The first-run test and the seeding of Recent.dat, on real folders.
 
+#include "FileSizeLimit.h"
 #include "FirstRun.h"
+#include "ProgramFolder.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 using launcher::SeedResult;
-
-namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-} // namespace
 
 class TestFirstRun : public QObject
 {
@@ -63,20 +47,19 @@ void TestFirstRun::seedRecentList()
     QFETCH(int, expected);
     QFETCH(bool, markerRemains);
 
-    QTemporaryDir tmp;
-    QVERIFY(tmp.isValid());
-    const QString folder = tmp.path() + QStringLiteral("/Program Files/Tell wick");
-    QVERIFY(QDir().mkpath(folder));
-    const QString markerPath = folder + QStringLiteral("/First Run.dat");
-    const QString recentPath = folder + QStringLiteral("/Recent.dat");
+    const ProgramFolder program(QStringLiteral("Program Files/Tell wick"));
+    const QString folder = program.path();
+    QVERIFY(QFileInfo(folder).isDir());
+    const QString markerPath = program.file(QStringLiteral("First Run.dat"));
+    const QString recentPath = program.file(QStringLiteral("Recent.dat"));
     const QByteArray fiveLines = "/a/One.voi\r\n/a/Two.voi\r\n\r\n\r\n\r\n";
 
     if (marker == QLatin1String("file"))
-        writeFile(markerPath, {});
+        QVERIFY(program.write(QStringLiteral("First Run.dat"), {}));
     else if (marker == QLatin1String("folder"))
         QVERIFY(QDir().mkpath(markerPath));
     if (recent == QLatin1String("five"))
-        writeFile(recentPath, fiveLines);
+        QVERIFY(program.write(QStringLiteral("Recent.dat"), fiveLines));
     else if (recent == QLatin1String("folder"))
         QVERIFY(QDir().mkpath(recentPath));
 
@@ -86,11 +69,11 @@ void TestFirstRun::seedRecentList()
 
     switch (SeedResult(expected)) {
     case SeedResult::Seeded:
-        QCOMPARE(readAll(recentPath), (folder + QStringLiteral("/Default.voi\r\n")).toLatin1());
+        QCOMPARE(program.read(QStringLiteral("Recent.dat")), (folder + QStringLiteral("/Default.voi\r\n")).toLatin1());
         break;
     case SeedResult::LaterRun:
         if (recent == QLatin1String("five"))
-            QCOMPARE(readAll(recentPath), fiveLines);
+            QCOMPARE(program.read(QStringLiteral("Recent.dat")), fiveLines);
         else
             QVERIFY(!QFileInfo::exists(recentPath));
         break;
@@ -111,13 +94,11 @@ void TestFirstRun::seedRecentList()
 
 void TestFirstRun::lineIsWindows1252()
 {
-    QTemporaryDir tmp;
-    QVERIFY(tmp.isValid());
-    const QString folder = tmp.path() + QStringLiteral("/Caf\u00e9 \u00a3 Spiele");
-    QVERIFY(QDir().mkpath(folder));
-    writeFile(folder + QStringLiteral("/First Run.dat"), {});
-    QCOMPARE(int(launcher::SeedRecentList(folder).result), int(SeedResult::Seeded));
-    const QByteArray bytes = readAll(folder + QStringLiteral("/Recent.dat"));
+    const ProgramFolder program(QStringLiteral("Caf\u00e9 \u00a3 Spiele"));
+    QVERIFY(QFileInfo(program.path()).isDir());
+    QVERIFY(program.write(QStringLiteral("First Run.dat"), {}));
+    QCOMPARE(int(launcher::SeedRecentList(program.path()).result), int(SeedResult::Seeded));
+    const QByteArray bytes = program.read(QStringLiteral("Recent.dat"));
     QVERIFY2(bytes.contains("/Caf\xe9 \xa3 Spiele/Default.voi\r\n"), bytes.constData());
     QVERIFY(bytes.endsWith("\r\n"));
     QCOMPARE(bytes.count('\n'), 1);
@@ -125,54 +106,37 @@ void TestFirstRun::lineIsWindows1252()
 
 void TestFirstRun::undeletableMarkerSeedsNothing()
 {
-    QTemporaryDir tmp;
-    QVERIFY(tmp.isValid());
-    const QString markerPath = tmp.path() + QStringLiteral("/First Run.dat");
-    writeFile(markerPath, {});
+    const ProgramFolder program;
+    QVERIFY(program.write(QStringLiteral("First Run.dat"), {}));
+    const QString markerPath = program.file(QStringLiteral("First Run.dat"));
     // As root a read-only mode does not stop a deletion; the immutable flag does.
     if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), markerPath}) != 0)
         QSKIP("this file system cannot make a file undeletable (chattr +i failed)");
-    const bool first = launcher::IsFirstRun(tmp.path());
-    const bool second = launcher::IsFirstRun(tmp.path());
+    const bool first = launcher::IsFirstRun(program.path());
+    const bool second = launcher::IsFirstRun(program.path());
     QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), markerPath});
     QVERIFY(!first);
     QVERIFY(!second);
-    QVERIFY(QFileInfo::exists(markerPath));
-    QVERIFY(!QFileInfo::exists(tmp.path() + QStringLiteral("/Recent.dat")));
+    QVERIFY(program.exists(QStringLiteral("First Run.dat")));
+    QVERIFY(!program.exists(QStringLiteral("Recent.dat")));
 }
 
 void TestFirstRun::fullDiskKeepsTheOldList()
 {
-    QTemporaryDir tmp;
-    QVERIFY(tmp.isValid());
-    const QString folder = tmp.path();
-    if (QProcess::execute(QStringLiteral("mount"),
-                          {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                           QStringLiteral("size=64k"), QStringLiteral("tmpfs"), folder})
-        != 0)
-        QSKIP("cannot mount a small file system here (needs root)");
-    struct Unmount {
-        QString path;
-        ~Unmount() { QProcess::execute(QStringLiteral("umount"), {path}); }
-    } unmount{folder};
-
+    const ProgramFolder program;
     const QByteArray oldList = "/a/One.voi\r\n/a/Two.voi\r\n\r\n\r\n\r\n";
-    writeFile(folder + QStringLiteral("/First Run.dat"), {});
-    writeFile(folder + QStringLiteral("/Recent.dat"), oldList);
-    {
-        // Fill every block that is left.
-        QFile filler(folder + QStringLiteral("/filler"));
-        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size()) {
-        }
-    }
+    QVERIFY(program.write(QStringLiteral("First Run.dat"), {}));
+    QVERIFY(program.write(QStringLiteral("Recent.dat"), oldList));
 
-    const launcher::SeedOutcome outcome = launcher::SeedRecentList(folder);
+    launcher::SeedOutcome outcome;
+    {
+        const FileSizeLimit full(8); // the new list runs out of room after 8 bytes
+        outcome = launcher::SeedRecentList(program.path());
+    }
     QCOMPARE(int(outcome.result), int(SeedResult::WriteFailed));
     QVERIFY(!outcome.error.isEmpty());
-    QCOMPARE(readAll(folder + QStringLiteral("/Recent.dat")), oldList);
-    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/First Run.dat")));
+    QCOMPARE(program.read(QStringLiteral("Recent.dat")), oldList);
+    QVERIFY(!program.exists(QStringLiteral("First Run.dat")));
 }
 
 QTEST_GUILESS_MAIN(TestFirstRun)

@@ -18,11 +18,11 @@ public:
     QString path() const { return m_path; }
     QString file(const QString &name) const { return m_path + QLatin1Char('/') + name; }
 
-    void write(const QString &name, const QByteArray &bytes) const
+    // False when the file could not be written whole.
+    bool write(const QString &name, const QByteArray &bytes) const
     {
         QFile f(file(name));
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(bytes);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
     }
 
     QByteArray read(const QString &name) const
