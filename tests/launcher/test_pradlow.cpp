@@ -1,11 +1,11 @@
 // Pradlow as a user runs it: the real binary in a program folder whose path has
 // spaces, beside a stand-in Tellwick that records that it was started.
 
+#include "ProgramFolder.h"
+
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -15,18 +15,13 @@ namespace {
 
 const QString pradlowBinary = QStringLiteral(PRADLOW_BINARY);
 const QString standInBinary = QStringLiteral(STANDIN_BINARY);
+const QString tellwickBinary = QStringLiteral(REAL_TELLWICK_BINARY);
 const QString shippedDefaultVoi = QStringLiteral(SHIPPED_DEFAULT_VOI);
 
 QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 bool copyExecutable(const QString &from, const QString &to)
@@ -128,15 +123,15 @@ private slots:
 private:
     QString makeProgramFolder(bool withTellwick);
 
-    std::unique_ptr<QTemporaryDir> m_tmp;
+    std::unique_ptr<ProgramFolder> m_program;
     QString m_folder;
     QString m_immutable; // a file made undeletable, to release in cleanup
 };
 
 void TestPradlow::init()
 {
-    m_tmp = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_tmp->isValid());
+    m_program = std::make_unique<ProgramFolder>(QStringLiteral("Program Files/Tell wick"));
+    QVERIFY(QFileInfo(m_program->path()).isDir());
     m_immutable.clear();
 }
 
@@ -149,15 +144,15 @@ void TestPradlow::cleanup()
     m_folder.clear();
     if (!m_immutable.isEmpty())
         QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_immutable});
-    m_tmp.reset();
+    m_program.reset();
 }
 
 QString TestPradlow::makeProgramFolder(bool withTellwick)
 {
-    const QString folder = m_tmp->path() + QStringLiteral("/Program Files/Tell wick");
-    if (!QDir().mkpath(folder) || !copyExecutable(pradlowBinary, folder + QStringLiteral("/Pradlow"))
-        || !writeFile(folder + QStringLiteral("/First Run.dat"), {})
-        || !QFile::copy(shippedDefaultVoi, folder + QStringLiteral("/Default.voi")))
+    const QString folder = m_program->path();
+    if (!copyExecutable(pradlowBinary, folder + QStringLiteral("/Pradlow")) ||
+        !m_program->write(QStringLiteral("First Run.dat"), {}) ||
+        !QFile::copy(shippedDefaultVoi, folder + QStringLiteral("/Default.voi")))
         return {};
     if (withTellwick && !copyExecutable(standInBinary, folder + QStringLiteral("/Tellwick")))
         return {};
@@ -169,23 +164,23 @@ void TestPradlow::firstRunSeedsAndLaterRunsLeaveTheList()
 {
     const QString folder = makeProgramFolder(true);
     QVERIFY(!folder.isEmpty());
-    const QString recent = folder + QStringLiteral("/Recent.dat");
-    QVERIFY(writeFile(recent, "/old/One.voi\r\n/old/Two.voi\r\n\r\n\r\n\r\n"));
+    const QString recent = QStringLiteral("Recent.dat");
+    QVERIFY(m_program->write(recent, "/old/One.voi\r\n/old/Two.voi\r\n\r\n\r\n\r\n"));
 
     Run first = runPradlow(folder);
     QCOMPARE(first.exitCode, 0);
     QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/First Run.dat")));
-    QCOMPARE(readAll(recent), (folder + QStringLiteral("/Default.voi\r\n")).toUtf8());
+    QCOMPARE(m_program->read(recent), (folder + QStringLiteral("/Default.voi\r\n")).toUtf8());
     QTRY_COMPARE_WITH_TIMEOUT(startRecords(folder).size(), 1, 20000);
     QCOMPARE(startRecords(folder).at(0),
              QStringLiteral("cwd=%1\targc=0\targs=").arg(folder));
 
     // Tellwick has rewritten the list by now; a later run leaves it alone.
     const QByteArray asTellwickLeftIt = (folder + QStringLiteral("/Default.voi\r\n\r\n\r\n\r\n\r\n")).toUtf8();
-    QVERIFY(writeFile(recent, asTellwickLeftIt));
+    QVERIFY(m_program->write(recent, asTellwickLeftIt));
     Run later = runPradlow(folder);
     QCOMPARE(later.exitCode, 0);
-    QCOMPARE(readAll(recent), asTellwickLeftIt);
+    QCOMPARE(m_program->read(recent), asTellwickLeftIt);
     QTRY_COMPARE_WITH_TIMEOUT(startRecords(folder).size(), 2, 20000);
     QVERIFY(first.standardError.isEmpty());
     QVERIFY(later.standardError.isEmpty());
@@ -227,7 +222,7 @@ void TestPradlow::failureToStartTellwickIsReported()
     const QString folder = makeProgramFolder(false);
     QVERIFY(!folder.isEmpty());
     if (!tellwick.isNull())
-        QVERIFY(writeFile(folder + QStringLiteral("/Tellwick"), tellwick));
+        QVERIFY(m_program->write(QStringLiteral("Tellwick"), tellwick));
 
     QProcess pradlow;
     redirectOutput(pradlow, folder);
@@ -252,7 +247,7 @@ void TestPradlow::failureToStartTellwickIsReported()
     QVERIFY2(err.contains(reason), qPrintable(err));
     // The seeding before the attempt stays done.
     QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/First Run.dat")));
-    QCOMPARE(readAll(folder + QStringLiteral("/Recent.dat")), (folder + QStringLiteral("/Default.voi\r\n")).toUtf8());
+    QCOMPARE(m_program->read(QStringLiteral("Recent.dat")), (folder + QStringLiteral("/Default.voi\r\n")).toUtf8());
 }
 
 void TestPradlow::failureWithoutAScreenStillEnds_data()
@@ -281,13 +276,10 @@ void TestPradlow::failureWithoutAScreenStillEnds()
 
 void TestPradlow::realTellwickOpensDefaultVoi()
 {
-#ifndef REAL_TELLWICK_BINARY
-    QSKIP("Tellwick is not part of this build");
-#else
     const QString folder = makeProgramFolder(false);
     QVERIFY(!folder.isEmpty());
     const QString tellwick = folder + QStringLiteral("/Tellwick");
-    QVERIFY(copyExecutable(QStringLiteral(REAL_TELLWICK_BINARY), tellwick));
+    QVERIFY(copyExecutable(tellwickBinary, tellwick));
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -295,15 +287,9 @@ void TestPradlow::realTellwickOpensDefaultVoi()
 
     const QString defaultVoi = folder + QStringLiteral("/Default.voi");
     const auto recentLines = [&] {
-        return QString::fromLatin1(readAll(folder + QStringLiteral("/Recent.dat"))).split(QStringLiteral("\r\n"));
+        return QString::fromLatin1(m_program->read(QStringLiteral("Recent.dat"))).split(QStringLiteral("\r\n"));
     };
-    const auto logText = [&] {
-        QByteArray all;
-        QDirIterator it(folder + QStringLiteral("/Logs"), {QStringLiteral("*.log")}, QDir::Files);
-        while (it.hasNext())
-            all += readAll(it.next());
-        return QString::fromLatin1(all);
-    };
+    const auto logText = [&] { return QString::fromLatin1(m_program->logs()); };
     const auto opened = [&] {
         const QString log = logText();
         const qsizetype at = log.indexOf(QStringLiteral("Voi file opened at "));
@@ -319,7 +305,6 @@ void TestPradlow::realTellwickOpensDefaultVoi()
     for (qint64 pid : pids)
         ::kill(pid_t(pid), SIGKILL);
     QTRY_VERIFY_WITH_TIMEOUT(processesRunning(tellwick).isEmpty(), 10000);
-#endif
 }
 
 QTEST_GUILESS_MAIN(TestPradlow)

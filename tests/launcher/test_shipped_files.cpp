@@ -1,7 +1,7 @@
 // The files that ship in the program folder: the exact bytes of Default.voi,
 // the user guide's coverage of the command language, and the laid-out folder.
 
-#include "AnsiCodec.h"
+#include "TextFile.h"
 
 #include <QFile>
 #include <QImage>
@@ -17,12 +17,6 @@ QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QString fromAnsi(const QByteArray &bytes)
-{
-    const std::u16string wide = ansi::decode(std::string_view(bytes.constData(), size_t(bytes.size())));
-    return QString::fromStdU16String(wide);
 }
 
 // Every line ends with CR LF; no lone CR or LF anywhere.
@@ -104,7 +98,7 @@ void TestShippedFiles::defaultVoiIsAValidVoiceFile()
     QVERIFY(bytes.contains('\xac'));
     QVERIFY(!bytes.contains("\xc2\xac"));
 
-    QStringList lines = fromAnsi(bytes).split(QStringLiteral("\r\n"));
+    QStringList lines = textfile::decode(bytes).split(QStringLiteral("\r\n"));
     QCOMPARE(lines.takeLast(), QString()); // after the last CR LF
     QList<Profile> profiles;
     static const QRegularExpression reserved(QStringLiteral("[.\\[\\]\\\\/]"));
