@@ -111,8 +111,8 @@ void X11Keyboard::keybdEvent(std::uint8_t virtualKey, std::uint8_t, std::uint32_
     const bool press = !(flags & kKeyUp);
     const KeyCode altGr = m_map->levelThreeKey();
 
-    if (m_ctrlHeldBack) {
-        m_ctrlHeldBack = false;
+    if (m_altGr == AltGr::CtrlHeldBack) {
+        m_altGr = AltGr::Off;
         if (virtualKey == kVkMenu && press) {
             sendKey(altGr, true);
             m_altGr = AltGr::Held;
@@ -121,7 +121,7 @@ void X11Keyboard::keybdEvent(std::uint8_t virtualKey, std::uint8_t, std::uint32_
         sendVirtualKey(kVkControl, true);
     }
     if (virtualKey == kVkControl && press && altGr && m_altGr == AltGr::Off) {
-        m_ctrlHeldBack = true;
+        m_altGr = AltGr::CtrlHeldBack;
         return;
     }
     if (!press && (virtualKey == kVkControl || virtualKey == kVkMenu) && m_altGr != AltGr::Off) {

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-struct _XDisplay;  // Xlib's Display, kept out of this header: its macros clash with Qt's
+struct _XDisplay; // Xlib's Display, kept out of this header: its macros clash with Qt's
 
 namespace playback {
 namespace x11 {
@@ -43,12 +43,14 @@ private:
     void sendKey(unsigned char keycode, bool press);
     void sendVirtualKey(std::uint8_t virtualKey, bool press);
 
-    enum class AltGr { Off, Held, WaitingForAltUp, WaitingForCtrlUp };
+    // CtrlHeldBack: a Ctrl press waits for the next event. Held: the AltGr key is
+    // down for Ctrl+Alt. WaitingFor...Up: it is up again, and the other release is
+    // still to come (and is swallowed).
+    enum class AltGr { Off, CtrlHeldBack, Held, WaitingForAltUp, WaitingForCtrlUp };
 
     _XDisplay *m_display;
     int m_xkbEventBase;
     std::unique_ptr<x11::X11KeyMap> m_map;
-    bool m_ctrlHeldBack = false;
     AltGr m_altGr = AltGr::Off;
 };
 
