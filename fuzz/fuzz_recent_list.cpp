@@ -1,5 +1,5 @@
 // Any bytes as Recent.dat: loading and pruning must never crash.
-#include "RecentList.h"
+#include "history/RecentList.h"
 
 #include <QFile>
 #include <QTemporaryDir>

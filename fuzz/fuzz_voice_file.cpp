@@ -1,7 +1,7 @@
 // Any bytes as a voice file: the reader must neither crash nor read outside the
 // table, and what it loaded must save and load back to the same table.
-#include "TextFile.h"
-#include "VoiceFile.h"
+#include "history/TextFile.h"
+#include "profiles/VoiceFile.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,9 +2,9 @@
 // with a window that has the focus) and prints:
 //  - per command size, the time per item beyond the 25 / 50 ms waits;
 //  - the time from the call of SendChar to the client's receipt of the key press.
-#include "PlayCommand.h"
-#include "QtPlayback.h"
-#include "SendKeys.h"
+#include "playback/PlayCommand.h"
+#include "playback/QtPlayback.h"
+#include "playback/SendKeys.h"
 
 #include <QCoreApplication>
 

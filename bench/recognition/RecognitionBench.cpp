@@ -1,9 +1,9 @@
 // Feeds the fixed set through the recogniser's decoding path, in 20 ms chunks
 // as the microphone delivers them, and prints the figures against the targets.
 
-#include "AudioFile.h"
-#include "PhraseText.h"
-#include "SpeechDecoder.h"
+#include "recognition/AudioFile.h"
+#include "recognition/PhraseText.h"
+#include "recognition/SpeechDecoder.h"
 
 #include <QCoreApplication>
 #include <QFile>

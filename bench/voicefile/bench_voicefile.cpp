@@ -1,9 +1,9 @@
 // Prints how long voice files of 10, 1,000 and 65,536 words take to load (parse
 // and fill the lists) and to save and reload, and how much memory the real
 // program holds with each one open.
-#include "Form1.h"
-#include "General.h"
-#include "SysTrayModule.h"
+#include "ui/Form1.h"
+#include "ui/General.h"
+#include "ui/SysTrayModule.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // Tellwick: drive games and other programs by voice.
-#include "Form1.h"
-#include "MessageBox.h"
-#include "QtPlayback.h"
+#include "ui/Form1.h"
+#include "ui/MessageBox.h"
+#include "playback/QtPlayback.h"
 
 #include <QApplication>
 

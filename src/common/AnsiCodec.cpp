@@ -1,5 +1,5 @@
-#include "AnsiCodec.h"
-#include "AnsiCodecTable.h"
+#include "common/AnsiCodec.h"
+#include "common/AnsiCodecTable.h"
 
 namespace ansi {
 namespace {

@@ -1,7 +1,7 @@
 // Windows-1252 through the C library's iconv, so that files move between
 // Windows and Linux unchanged.
-#include "AnsiCodec.h"
-#include "AnsiCodecTable.h"
+#include "common/AnsiCodec.h"
+#include "common/AnsiCodecTable.h"
 
 #include <iconv.h>
 

@@ -1,6 +1,6 @@
 // The ANSI code page of the running Windows system.
-#include "AnsiCodec.h"
-#include "AnsiCodecTable.h"
+#include "common/AnsiCodec.h"
+#include "common/AnsiCodecTable.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "DailyLog.h"
+#include "history/DailyLog.h"
 
-#include "TextFile.h"
+#include "history/TextFile.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
-#include "RecentList.h"
+#include "history/RecentList.h"
 
-#include "TextFile.h"
+#include "history/TextFile.h"
 
 bool RecentList::load(const QString &path)
 {

@@ -1,6 +1,6 @@
-#include "TextFile.h"
+#include "history/TextFile.h"
 
-#include "AnsiCodec.h"
+#include "common/AnsiCodec.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,6 +1,6 @@
-#include "FirstRun.h"
+#include "launcher/FirstRun.h"
 
-#include "TextFile.h"
+#include "history/TextFile.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "StartTellwick.h"
+#include "launcher/StartTellwick.h"
 
 #include <QProcess>
 

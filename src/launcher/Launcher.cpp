@@ -1,7 +1,7 @@
-#include "Launcher.h"
+#include "launcher/Launcher.h"
 
-#include "FirstRun.h"
-#include "StartTellwick.h"
+#include "launcher/FirstRun.h"
+#include "launcher/StartTellwick.h"
 
 #include <cstdio>
 

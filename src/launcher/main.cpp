@@ -1,8 +1,8 @@
 // Pradlow: seeds Tellwick's recent list on the first run and starts Tellwick.
 // It shows no window; only a failure to start Tellwick is reported.
 
-#include "Launcher.h"
-#include "StartTellwick.h"
+#include "launcher/Launcher.h"
+#include "launcher/StartTellwick.h"
 
 #include <QApplication>
 #include <QCoreApplication>

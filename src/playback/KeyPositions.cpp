@@ -1,4 +1,4 @@
-#include "KeyPositions.h"
+#include "playback/KeyPositions.h"
 
 #include <array>
 

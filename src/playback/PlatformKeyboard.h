@@ -2,7 +2,7 @@
 // The keyboard of the system the program runs on; the build picks the backend
 // that implements it (X11 on Linux, user32 on Windows).
 
-#include "Keyboard.h"
+#include "playback/Keyboard.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
-#include "PlayCommand.h"
+#include "playback/PlayCommand.h"
 
-#include "SendKeys.h"
+#include "playback/SendKeys.h"
 
 #include <array>
 #include <utility>

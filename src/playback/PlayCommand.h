@@ -10,8 +10,8 @@
 // character and 50 ms before an escape. Unknown or cut-off codes and groups that
 // are not three digits send nothing but keep their width.
 
-#include "Keyboard.h"
-#include "Pacing.h"
+#include "playback/Keyboard.h"
+#include "playback/Pacing.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
-#include "QtPlayback.h"
+#include "playback/QtPlayback.h"
 
-#include "Pacing.h"
-#include "PlatformKeyboard.h"
-#include "PlayCommand.h"
+#include "playback/Pacing.h"
+#include "playback/PlatformKeyboard.h"
+#include "playback/PlayCommand.h"
 
 #include <QCoreApplication>
 #include <QtGlobal>

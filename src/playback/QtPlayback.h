@@ -8,7 +8,7 @@
 //   PlayCommand(command)                     for every command to type.
 // Tests install a backend of their own with playback::setKeyboardBackend().
 
-#include "Keyboard.h"
+#include "playback/Keyboard.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "SendKeys.h"
+#include "playback/SendKeys.h"
 
-#include "AnsiCodec.h"
+#include "common/AnsiCodec.h"
 
 namespace SendKeys {
 namespace {

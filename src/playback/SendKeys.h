@@ -3,7 +3,7 @@
 // a Keyboard. Stateless; every call either sends its whole sequence or nothing,
 // so a modifier is never left pressed.
 
-#include "Keyboard.h"
+#include "playback/Keyboard.h"
 
 namespace SendKeys {
 

@@ -1,4 +1,4 @@
-#include "CommandTable.h"
+#include "profiles/CommandTable.h"
 
 #include <stdexcept>
 

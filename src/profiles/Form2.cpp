@@ -1,4 +1,4 @@
-#include "Form2.h"
+#include "profiles/Form2.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
-#include "ProfileEdits.h"
+#include "profiles/ProfileEdits.h"
 
-#include "Form1.h"
-#include "Form2.h"
-#include "General.h"
-#include "MessageBox.h"
-#include "ProfileEntry.h"
+#include "ui/Form1.h"
+#include "profiles/Form2.h"
+#include "ui/General.h"
+#include "ui/MessageBox.h"
+#include "profiles/ProfileEntry.h"
 
 #include <QDir>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // The changes a user makes to voice files, profiles, words, PCS and commands:
 // the name dialog's openers, its Enter, the command box's Enter and the deletions.
 
-#include "AppState.h"
+#include "ui/AppState.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "ProfileEntry.h"
+#include "profiles/ProfileEntry.h"
 
-#include "TextFile.h"
+#include "history/TextFile.h"
 
 #include <QFile>
 #include <QFileInfo>

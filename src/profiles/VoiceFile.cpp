@@ -1,6 +1,6 @@
-#include "VoiceFile.h"
+#include "profiles/VoiceFile.h"
 
-#include "TextFile.h"
+#include "history/TextFile.h"
 
 namespace {
 

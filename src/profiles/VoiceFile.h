@@ -2,7 +2,7 @@
 // The voice file: for each profile a header line "[name]", its PCS line, then
 // pairs of word line and command line. Text in the system code page, CR LF.
 
-#include "CommandTable.h"
+#include "profiles/CommandTable.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "AudioFile.h"
+#include "recognition/AudioFile.h"
 
-#include "PcmConverter.h"
+#include "recognition/PcmConverter.h"
 
 #include <QFile>
 #include <QtEndian>

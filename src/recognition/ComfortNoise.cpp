@@ -1,4 +1,4 @@
-#include "ComfortNoise.h"
+#include "recognition/ComfortNoise.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "FileInput.h"
+#include "recognition/FileInput.h"
 
-#include "AudioFile.h"
-#include "PcmConverter.h"
+#include "recognition/AudioFile.h"
+#include "recognition/PcmConverter.h"
 
 namespace {
 constexpr size_t kChunk = kRecogniserRate / 50;           // 20 ms, as a sound card delivers

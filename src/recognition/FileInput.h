@@ -3,7 +3,7 @@
 // of room silence, the recording, then silence until the speech has surely
 // been decided. Real time when paced, else as fast as the decoder takes it.
 
-#include "AudioInput.h"
+#include "recognition/AudioInput.h"
 
 #include <QTimer>
 

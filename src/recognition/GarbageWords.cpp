@@ -1,4 +1,4 @@
-#include "GarbageWords.h"
+#include "recognition/GarbageWords.h"
 
 QStringList garbageWords()
 {

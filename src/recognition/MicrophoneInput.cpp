@@ -1,4 +1,4 @@
-#include "MicrophoneInput.h"
+#include "recognition/MicrophoneInput.h"
 
 #include <QAudioSource>
 #include <QMediaDevices>

@@ -1,8 +1,8 @@
 #pragma once
 // The default audio input device through Qt Multimedia, converted to 16 kHz mono.
 
-#include "AudioInput.h"
-#include "PcmConverter.h"
+#include "recognition/AudioInput.h"
+#include "recognition/PcmConverter.h"
 
 #include <QAudioDevice>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
-#include "Modes.h"
+#include "recognition/Modes.h"
 
-#include "Form1.h"
-#include "General.h"
-#include "MessageBox.h"
-#include "SpeechListBox.h"
+#include "ui/Form1.h"
+#include "ui/General.h"
+#include "ui/MessageBox.h"
+#include "recognition/SpeechListBox.h"
 
 Modes::Modes(Form1 &form) : m_form(form)
 {

@@ -1,4 +1,4 @@
-#include "PcmConverter.h"
+#include "recognition/PcmConverter.h"
 
 #include <algorithm>
 #include <cmath>

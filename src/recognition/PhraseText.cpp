@@ -1,4 +1,4 @@
-#include "PhraseText.h"
+#include "recognition/PhraseText.h"
 
 QStringList grammarWords(const QString &phrase)
 {

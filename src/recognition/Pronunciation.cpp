@@ -1,4 +1,4 @@
-#include "Pronunciation.h"
+#include "recognition/Pronunciation.h"
 
 #include <espeak-ng/speak_lib.h>
 

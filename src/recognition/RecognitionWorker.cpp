@@ -1,7 +1,7 @@
-#include "RecognitionWorker.h"
+#include "recognition/RecognitionWorker.h"
 
-#include "FileInput.h"
-#include "MicrophoneInput.h"
+#include "recognition/FileInput.h"
+#include "recognition/MicrophoneInput.h"
 
 RecognitionWorker::RecognitionWorker() = default;
 

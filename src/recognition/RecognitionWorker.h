@@ -4,7 +4,7 @@
 // Each start carries a session number that every report repeats, so that the
 // widget can drop reports of a session it has already ended.
 
-#include "SpeechDecoder.h"
+#include "recognition/SpeechDecoder.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,11 +1,11 @@
-#include "SpeechDecoder.h"
+#include "recognition/SpeechDecoder.h"
 
-#include "ComfortNoise.h"
-#include "GarbageWords.h"
-#include "PcmConverter.h"
-#include "PhraseText.h"
-#include "Pronunciation.h"
-#include "VoicingDetector.h"
+#include "recognition/ComfortNoise.h"
+#include "recognition/GarbageWords.h"
+#include "recognition/PcmConverter.h"
+#include "recognition/PhraseText.h"
+#include "recognition/Pronunciation.h"
+#include "recognition/VoicingDetector.h"
 
 #include <pocketsphinx.h>
 #include <sphinxbase/ckd_alloc.h>

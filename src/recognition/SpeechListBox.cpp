@@ -1,6 +1,6 @@
-#include "SpeechListBox.h"
+#include "recognition/SpeechListBox.h"
 
-#include "RecognitionWorker.h"
+#include "recognition/RecognitionWorker.h"
 
 #include <QThread>
 

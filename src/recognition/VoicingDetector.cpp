@@ -1,4 +1,4 @@
-#include "VoicingDetector.h"
+#include "recognition/VoicingDetector.h"
 
 #include <algorithm>
 #include <cmath>

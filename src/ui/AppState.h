@@ -1,8 +1,8 @@
 #pragma once
 // The state that lives for the whole run and that the main window's parts share.
 
-#include "CommandTable.h"
-#include "RecentList.h"
+#include "profiles/CommandTable.h"
+#include "history/RecentList.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "CommandBox.h"
+#include "ui/CommandBox.h"
 
 #include <QKeyEvent>
 

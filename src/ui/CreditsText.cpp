@@ -1,4 +1,4 @@
-#include "CreditsText.h"
+#include "ui/CreditsText.h"
 
 namespace credits {
 namespace {

@@ -1,13 +1,13 @@
-#include "Form1.h"
+#include "ui/Form1.h"
 
-#include "Form3.h"
-#include "General.h"
-#include "HelpCommands.h"
-#include "Modes.h"
-#include "ProfileEdits.h"
-#include "QtPlayback.h"
-#include "SpeechListBox.h"
-#include "SysTrayModule.h"
+#include "ui/Form3.h"
+#include "ui/General.h"
+#include "ui/HelpCommands.h"
+#include "recognition/Modes.h"
+#include "profiles/ProfileEdits.h"
+#include "playback/QtPlayback.h"
+#include "recognition/SpeechListBox.h"
+#include "ui/SysTrayModule.h"
 
 #include <QApplication>
 #include <algorithm>

@@ -2,10 +2,10 @@
 // The main window: the open voice file as the app list, the word list and the
 // command box, with the menu bar and the two list pop-up menus.
 
-#include "AppState.h"
-#include "CommandBox.h"
-#include "DailyLog.h"
-#include "ListBox.h"
+#include "ui/AppState.h"
+#include "ui/CommandBox.h"
+#include "history/DailyLog.h"
+#include "ui/ListBox.h"
 
 #include <QLabel>
 #include <QMainWindow>

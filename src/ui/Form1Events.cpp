@@ -1,12 +1,12 @@
 // Wiring of the main window's controls and menus to their handlers, and the
 // window's own events.
-#include "Form1.h"
+#include "ui/Form1.h"
 
-#include "General.h"
-#include "Modes.h"
-#include "ProfileEdits.h"
-#include "SpeechListBox.h"
-#include "SysTrayModule.h"
+#include "ui/General.h"
+#include "recognition/Modes.h"
+#include "profiles/ProfileEdits.h"
+#include "recognition/SpeechListBox.h"
+#include "ui/SysTrayModule.h"
 
 #include <QCloseEvent>
 

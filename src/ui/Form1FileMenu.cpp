@@ -1,9 +1,9 @@
 // The File menu: opening, the recent files and deleting the current voice file.
-#include "Form1.h"
+#include "ui/Form1.h"
 
-#include "General.h"
-#include "MessageBox.h"
-#include "SpeechListBox.h"
+#include "ui/General.h"
+#include "ui/MessageBox.h"
+#include "recognition/SpeechListBox.h"
 
 #include <QDir>
 #include <QFile>

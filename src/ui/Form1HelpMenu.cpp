@@ -1,8 +1,8 @@
 // The Help menu: the readme, the donation page and the credits.
-#include "Form1.h"
+#include "ui/Form1.h"
 
-#include "Form3.h"
-#include "HelpCommands.h"
+#include "ui/Form3.h"
+#include "ui/HelpCommands.h"
 
 void Form1::MnuHelp_Click() { OpenHelp(m_programFolder, *m_opener); }
 

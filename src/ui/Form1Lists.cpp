@@ -1,7 +1,7 @@
 // The two lists and the command box: mouse, keys, focus and their pop-up menus.
-#include "Form1.h"
+#include "ui/Form1.h"
 
-#include "General.h"
+#include "ui/General.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,6 +1,6 @@
-#include "Form3.h"
+#include "ui/Form3.h"
 
-#include "CreditsText.h"
+#include "ui/CreditsText.h"
 
 #include <QEvent>
 #include <QFont>

@@ -1,7 +1,7 @@
-#include "General.h"
+#include "ui/General.h"
 
-#include "Form1.h"
-#include "SpeechListBox.h"
+#include "ui/Form1.h"
+#include "recognition/SpeechListBox.h"
 
 General::General(Form1 &form) : m_form(form), m_state(form.state()) {}
 

@@ -1,6 +1,6 @@
-#include "HelpCommands.h"
+#include "ui/HelpCommands.h"
 
-#include "Settings.h"
+#include "ui/Settings.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

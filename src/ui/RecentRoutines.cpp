@@ -1,10 +1,10 @@
 // The recent-files list, its menu items and the opening of voice files.
-#include "General.h"
+#include "ui/General.h"
 
-#include "Form1.h"
-#include "MessageBox.h"
-#include "ProfileEntry.h"
-#include "TextFile.h"
+#include "ui/Form1.h"
+#include "ui/MessageBox.h"
+#include "profiles/ProfileEntry.h"
+#include "history/TextFile.h"
 
 #include <QDir>
 

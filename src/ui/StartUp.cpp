@@ -1,7 +1,7 @@
 // What runs when the main window loads: the start of the program.
-#include "Form1.h"
+#include "ui/Form1.h"
 
-#include "General.h"
+#include "ui/General.h"
 
 void Form1::Form_Load()
 {

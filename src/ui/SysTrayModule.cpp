@@ -1,8 +1,8 @@
-#include "SysTrayModule.h"
+#include "ui/SysTrayModule.h"
 
-#include "Form1.h"
-#include "General.h"
-#include "Modes.h"
+#include "ui/Form1.h"
+#include "ui/General.h"
+#include "recognition/Modes.h"
 
 #include <QCoreApplication>
 #include <QCursor>

@@ -1,11 +1,11 @@
 // Loading and saving the open voice file.
-#include "General.h"
+#include "ui/General.h"
 
-#include "Form1.h"
-#include "MessageBox.h"
-#include "SpeechListBox.h"
-#include "TextFile.h"
-#include "VoiceFile.h"
+#include "ui/Form1.h"
+#include "ui/MessageBox.h"
+#include "recognition/SpeechListBox.h"
+#include "history/TextFile.h"
+#include "profiles/VoiceFile.h"
 
 #include <QDir>
 

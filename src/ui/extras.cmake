@@ -3,5 +3,5 @@ add_library(tellwick_ui_extras STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Form3.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CreditsText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HelpCommands.cpp)
-target_include_directories(tellwick_ui_extras PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_include_directories(tellwick_ui_extras PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(tellwick_ui_extras PUBLIC Qt6::Widgets Qt6::Gui)

@@ -1,5 +1,5 @@
 // The code page conversion: Windows-1252 bytes and the characters they stand for.
-#include "AnsiCodec.h"
+#include "common/AnsiCodec.h"
 
 #include <QTest>
 

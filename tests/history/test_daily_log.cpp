@@ -1,5 +1,5 @@
 // The daily log: one file a day, named after the short date, appended line by line.
-#include "DailyLog.h"
+#include "history/DailyLog.h"
 
 #include <QDir>
 #include <QFile>

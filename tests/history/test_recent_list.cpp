@@ -1,5 +1,5 @@
 // The five recent voice files and Recent.dat.
-#include "RecentList.h"
+#include "history/RecentList.h"
 
 #include <QFile>
 #include <QSet>

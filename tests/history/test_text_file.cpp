@@ -1,12 +1,12 @@
 // Lines of 8-bit text files, and replacing a file without ever leaving half of it.
-#include "TextFile.h"
+#include "history/TextFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "FileSizeLimit.h"
+#include "support/FileSizeLimit.h"
 
 class TestTextFile : public QObject {
     Q_OBJECT

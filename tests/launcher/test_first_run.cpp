@@ -1,8 +1,8 @@
 // The first-run test and the seeding of Recent.dat, on real folders.
 
-#include "FileSizeLimit.h"
-#include "FirstRun.h"
-#include "ProgramFolder.h"
+#include "support/FileSizeLimit.h"
+#include "launcher/FirstRun.h"
+#include "support/ProgramFolder.h"
 
 #include <QDir>
 #include <QFileInfo>

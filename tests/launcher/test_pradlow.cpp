@@ -1,7 +1,7 @@
 // Pradlow as a user runs it: the real binary in a program folder whose path has
 // spaces, beside a stand-in Tellwick that records that it was started.
 
-#include "ProgramFolder.h"
+#include "support/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The files that ship in the program folder: the exact bytes of Default.voi,
 // the user guide's coverage of the command language, and the laid-out folder.
 
-#include "TextFile.h"
+#include "history/TextFile.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,7 +1,7 @@
 // Without an X display the program still runs: playback types nothing and the
 // user is told once.
-#include "QtPlayback.h"
-#include "RecorderKeyboard.h"
+#include "playback/QtPlayback.h"
+#include "playback/backends/RecorderKeyboard.h"
 
 #include <QtTest>
 

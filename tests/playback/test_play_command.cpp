@@ -1,8 +1,8 @@
 // The command interpreter and the key synthesis on the recorder: every yield,
 // wait and key event of a command, in order.
-#include "PlayCommand.h"
-#include "RecorderKeyboard.h"
-#include "SendKeys.h"
+#include "playback/PlayCommand.h"
+#include "playback/backends/RecorderKeyboard.h"
+#include "playback/SendKeys.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // PlayCommand as the program runs it: window events run in its yields, a timer
 // tick there plays a nested command, and the outer command goes on unchanged.
-#include "QtPlayback.h"
-#include "RecorderKeyboard.h"
+#include "playback/QtPlayback.h"
+#include "playback/backends/RecorderKeyboard.h"
 
 #include <QtTest>
 

@@ -30,7 +30,7 @@ void TestWin32Build::crossCompilesTypeThrough()
     const QString program = dir.filePath("TypeThrough.exe");
     const QStringList arguments{
         "-std=c++20", "-O1", "-Wall", "-Wextra", "-municode", "-static",
-        "-I" + playback, "-I" + playback + "/backends", "-I" + common,
+        "-I" + playback + "/..",
         playback + "/SendKeys.cpp", playback + "/PlayCommand.cpp", playback + "/backends/Win32Keyboard.cpp",
         common + "/AnsiCodec.cpp", common + "/AnsiCodecWin32.cpp",
         QStringLiteral(TESTS_SOURCE_DIR) + "/win32/TypeThrough.cpp",

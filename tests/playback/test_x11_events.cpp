@@ -1,9 +1,9 @@
 // The X11 keyboard under a real X server: the key events a real X client
 // receives, with their order and modifier states, on the US and German layouts;
 // and the Windows-style look-ups the key synthesis takes from the layout.
-#include "AnsiCodec.h"
-#include "QtPlayback.h"
-#include "X11Keyboard.h"
+#include "common/AnsiCodec.h"
+#include "playback/QtPlayback.h"
+#include "playback/backends/X11Keyboard.h"
 #include "XDisplayHelpers.h"
 
 #include <QtTest>

@@ -1,6 +1,6 @@
 // PlayCommand types into a real X client: an xterm whose shell copies every line
 // it receives into a file, on the US layout and on the German one.
-#include "QtPlayback.h"
+#include "playback/QtPlayback.h"
 #include "XDisplayHelpers.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
 // The command table's slots and its first-match lookups.
-#include "CommandTable.h"
+#include "profiles/CommandTable.h"
 
 #include <QTest>
 

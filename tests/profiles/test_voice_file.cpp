@@ -1,6 +1,6 @@
 // Reading and writing voice files: the grammar, the log lines and the exact bytes.
-#include "TextFile.h"
-#include "VoiceFile.h"
+#include "history/TextFile.h"
+#include "profiles/VoiceFile.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // Which phrase an utterance's scores select: the garbage grammar's phrase when
 // it scores well enough, else the plain grammar's when it passes every check.
 
-#include "SpeechDecoder.h"
+#include "recognition/SpeechDecoder.h"
 
 #include <QTest>
 

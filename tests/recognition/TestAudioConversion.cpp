@@ -1,7 +1,7 @@
 // Audio reaches the recogniser as 16 kHz mono 16-bit, whatever it came in as.
 
-#include "AudioFile.h"
-#include "PcmConverter.h"
+#include "recognition/AudioFile.h"
+#include "recognition/PcmConverter.h"
 #include "SpeechFixture.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 // selected; the microphone going away ends listening with one message.
 
 #include "SpeechFixture.h"
-#include "SpeechListBox.h"
+#include "recognition/SpeechListBox.h"
 
 #include <QAudioDevice>
 #include <QMediaDevices>

@@ -1,8 +1,8 @@
 // The text side of recognition: how phrases become grammar words, and how
 // espeak-ng's phonemes become the model's phones for words the dictionary lacks.
 
-#include "PhraseText.h"
-#include "Pronunciation.h"
+#include "recognition/PhraseText.h"
+#include "recognition/Pronunciation.h"
 
 #include <QTest>
 

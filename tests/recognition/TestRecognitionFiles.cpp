@@ -3,7 +3,7 @@
 // ordinary sentences and noises, and Debian's human test recordings.
 
 #include "SpeechFixture.h"
-#include "SpeechListBox.h"
+#include "recognition/SpeechListBox.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -2,11 +2,11 @@
 // silence from being quieter than a room, and the detector of voiced sound
 // that keeps noise from selecting a phrase.
 
-#include "AudioFile.h"
-#include "ComfortNoise.h"
-#include "SpeechDecoder.h"
+#include "recognition/AudioFile.h"
+#include "recognition/ComfortNoise.h"
+#include "recognition/SpeechDecoder.h"
 #include "SpeechFixture.h"
-#include "VoicingDetector.h"
+#include "recognition/VoicingDetector.h"
 
 #include <QTest>
 

@@ -2,7 +2,7 @@
 // clear message, listening off, and the box still works afterwards.
 
 #include "SpeechFixture.h"
-#include "SpeechListBox.h"
+#include "recognition/SpeechListBox.h"
 
 #include <QSignalSpy>
 #include <QTest>

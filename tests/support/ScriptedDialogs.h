@@ -2,7 +2,7 @@
 // Dialogs answered by the test: every message box is recorded, and answered
 // from a queue (Ok, or Yes for a question, when the queue is empty).
 
-#include "MessageBox.h"
+#include "ui/MessageBox.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,12 +1,12 @@
 #pragma once
 // A main window started in a temporary program folder, with scripted dialogs.
 
-#include "Form1.h"
-#include "General.h"
-#include "ProgramFolder.h"
-#include "ScriptedDialogs.h"
-#include "SpeechListBox.h"
-#include "SysTrayModule.h"
+#include "ui/Form1.h"
+#include "ui/General.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedDialogs.h"
+#include "recognition/SpeechListBox.h"
+#include "ui/SysTrayModule.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 // The credits window: its text, the scroll to the label's last pixel, and the
 // clicks that end it early.
 
-#include "CreditsText.h"
-#include "Form3.h"
+#include "ui/CreditsText.h"
+#include "ui/Form3.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // Help and Donate: which documents are asked for, in which order.
 
-#include "HelpCommands.h"
-#include "Settings.h"
+#include "ui/HelpCommands.h"
+#include "ui/Settings.h"
 
 #include <QTemporaryDir>
 #include <QTest>

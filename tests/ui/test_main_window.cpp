@@ -1,9 +1,9 @@
 // The main window as a user meets it: start-up, the lists, the menus and the File menu.
 #include "MainWindowFixture.h"
-#include "WidgetHelpers.h"
-#include "Form3.h"
-#include "HelpCommands.h"
-#include "SpeechListBox.h"
+#include "support/WidgetHelpers.h"
+#include "ui/Form3.h"
+#include "ui/HelpCommands.h"
+#include "recognition/SpeechListBox.h"
 
 #include <QMenuBar>
 #include <QTest>

@@ -1,9 +1,9 @@
 // Editor and Hands Free mode, and the poll that plays what the speech list box selected.
 #include "MainWindowFixture.h"
-#include "Modes.h"
-#include "QtPlayback.h"
-#include "RecorderKeyboard.h"
-#include "SpeechListBox.h"
+#include "recognition/Modes.h"
+#include "playback/QtPlayback.h"
+#include "playback/backends/RecorderKeyboard.h"
+#include "recognition/SpeechListBox.h"
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -1,5 +1,5 @@
 // The real Tellwick started in a program folder of its own, as a user starts it.
-#include "ProgramFolder.h"
+#include "support/ProgramFolder.h"
 
 #include <QProcess>
 #include <QTest>

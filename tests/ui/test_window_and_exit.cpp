@@ -1,6 +1,6 @@
 // Closing only hides the window; Exit returns to editor mode, logs the close and ends.
 #include "MainWindowFixture.h"
-#include "SpeechListBox.h"
+#include "recognition/SpeechListBox.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "RecorderKeyboard.h"
+#include "playback/backends/RecorderKeyboard.h"
 
-#include "KeyPositions.h"
+#include "playback/KeyPositions.h"
 
 #include <string_view>
 

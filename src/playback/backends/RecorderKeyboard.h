@@ -2,7 +2,7 @@
 // A keyboard that types nowhere: it records every key event it is given, with a
 // fixed US English layout (or one a test supplies) for the character look-ups.
 
-#include "Keyboard.h"
+#include "playback/Keyboard.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "Win32Keyboard.h"
+#include "playback/backends/Win32Keyboard.h"
 
-#include "PlatformKeyboard.h"
+#include "playback/PlatformKeyboard.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The keyboard of a Windows desktop, straight through user32.
 
-#include "Keyboard.h"
+#include "playback/Keyboard.h"
 
 namespace playback {
 

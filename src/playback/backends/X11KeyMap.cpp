@@ -1,8 +1,8 @@
-#include "X11KeyMap.h"
+#include "playback/backends/X11KeyMap.h"
 
-#include "KeyPositions.h"
-#include "Keyboard.h"
-#include "X11Keysyms.h"
+#include "playback/KeyPositions.h"
+#include "playback/Keyboard.h"
+#include "playback/backends/X11Keysyms.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>

@@ -1,8 +1,8 @@
-#include "X11Keyboard.h"
+#include "playback/backends/X11Keyboard.h"
 
-#include "AnsiCodec.h"
-#include "PlatformKeyboard.h"
-#include "X11KeyMap.h"
+#include "common/AnsiCodec.h"
+#include "playback/PlatformKeyboard.h"
+#include "playback/backends/X11KeyMap.h"
 
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>

@@ -8,7 +8,7 @@
 // it go. Any other next event sends the held Ctrl first, so the order of events
 // is always the order in which they were given.
 
-#include "Keyboard.h"
+#include "playback/Keyboard.h"
 
 #include <memory>
 #include <string>

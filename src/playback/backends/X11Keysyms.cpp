@@ -1,4 +1,4 @@
-#include "X11Keysyms.h"
+#include "playback/backends/X11Keysyms.h"
 
 #define XK_PUBLISHING
 #define XK_TECHNICAL

@@ -1,7 +1,7 @@
 // Types its first argument into the focused window through the Windows keyboard,
 // after a pause that leaves time to focus the target:  TypeThrough "Hello¬cr" [ms]
-#include "PlayCommand.h"
-#include "Win32Keyboard.h"
+#include "playback/PlayCommand.h"
+#include "playback/backends/Win32Keyboard.h"
 
 #include <windows.h>
 
