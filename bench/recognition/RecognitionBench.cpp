@@ -127,38 +127,81 @@ int main(int argc, char **argv)
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args.at(i);
         const QString v = i + 1 < args.size() ? args.at(i + 1) : QString();
-        if (a == "--manifest") { manifestPath = v; ++i; }
-        else if (a == "--list") {
+        if (a == "--manifest") {
+            manifestPath = v;
+            ++i;
+        } else if (a == "--list") {
             const QString name = v.section('=', 0, 0);
             QFile f(v.section('=', 1));
             if (f.open(QIODevice::ReadOnly | QIODevice::Text))
                 lists[name] = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
             ++i;
-        }
-        else if (a == "--floor") { settings.ratioFloor = v.toDouble(); ++i; }
-        else if (a == "--verify-floor") { settings.verifyFloor = v.toDouble(); ++i; }
-        else if (a == "--min-fpp") { settings.minFramesPerPhone = v.toDouble(); ++i; }
-        else if (a == "--max-fpp") { settings.maxFramesPerPhone = v.toDouble(); ++i; }
-        else if (a == "--max-outside") { settings.maxOutsideFrames = v.toInt(); ++i; }
-        else if (a == "--loop-weight") { settings.loopWeight = v.toDouble(); ++i; }
-        else if (a == "--beam") { settings.beam = v.toDouble(); ++i; }
-        else if (a == "--wbeam") { settings.wordBeam = v.toDouble(); ++i; }
-        else if (a == "--hold") { settings.holdMs = v.toInt(); ++i; }
-        else if (a == "--postspeech") { settings.vadPostspeech = v.toInt(); ++i; }
-        else if (a == "--garbage") { settings.garbageWeight = v.toDouble(); ++i; }
-        else if (a == "--verbose") verbose = true;
-        else if (a == "--gain") { gainDb = v.toDouble(); ++i; }
-        else if (a == "--start-ms") { startMs = v.toInt(); ++i; }
-        else if (a == "--comfort") { settings.comfortDb = v.toDouble(); ++i; }
-        else if (a == "--max-uncovered") { settings.maxUncoveredFrames = v.toInt(); ++i; }
-        else if (a == "--min-voiced") { settings.minVoicedFrames = v.toInt(); ++i; }
-        else if (a == "--no-dither") settings.dither = false;
-        else if (a == "--fillers-in-garbage") settings.fillersInGarbage = true;
-        else if (a == "--short-bonus") { settings.shortPhraseBonus = v.toDouble(); ++i; }
-        else if (a == "--filler-prob") { settings.fillerProbability = v.toDouble(); ++i; }
-        else if (a == "--garbage-words") settings.garbagePhones = false;
-        else if (a == "--cmn-guard") settings.guardCmn = true;
-        else if (a == "--no-cmn-guard") settings.guardCmn = false;
+        } else if (a == "--floor") {
+            settings.ratioFloor = v.toDouble();
+            ++i;
+        } else if (a == "--verify-floor") {
+            settings.verifyFloor = v.toDouble();
+            ++i;
+        } else if (a == "--min-fpp") {
+            settings.minFramesPerPhone = v.toDouble();
+            ++i;
+        } else if (a == "--max-fpp") {
+            settings.maxFramesPerPhone = v.toDouble();
+            ++i;
+        } else if (a == "--max-outside") {
+            settings.maxOutsideFrames = v.toInt();
+            ++i;
+        } else if (a == "--loop-weight") {
+            settings.loopWeight = v.toDouble();
+            ++i;
+        } else if (a == "--beam") {
+            settings.beam = v.toDouble();
+            ++i;
+        } else if (a == "--wbeam") {
+            settings.wordBeam = v.toDouble();
+            ++i;
+        } else if (a == "--hold") {
+            settings.holdMs = v.toInt();
+            ++i;
+        } else if (a == "--postspeech") {
+            settings.vadPostspeech = v.toInt();
+            ++i;
+        } else if (a == "--garbage") {
+            settings.garbageWeight = v.toDouble();
+            ++i;
+        } else if (a == "--verbose")
+            verbose = true;
+        else if (a == "--gain") {
+            gainDb = v.toDouble();
+            ++i;
+        } else if (a == "--start-ms") {
+            startMs = v.toInt();
+            ++i;
+        } else if (a == "--comfort") {
+            settings.comfortDb = v.toDouble();
+            ++i;
+        } else if (a == "--max-uncovered") {
+            settings.maxUncoveredFrames = v.toInt();
+            ++i;
+        } else if (a == "--min-voiced") {
+            settings.minVoicedFrames = v.toInt();
+            ++i;
+        } else if (a == "--no-dither")
+            settings.dither = false;
+        else if (a == "--fillers-in-garbage")
+            settings.fillersInGarbage = true;
+        else if (a == "--short-bonus") {
+            settings.shortPhraseBonus = v.toDouble();
+            ++i;
+        } else if (a == "--filler-prob") {
+            settings.fillerProbability = v.toDouble();
+            ++i;
+        } else if (a == "--garbage-words")
+            settings.garbagePhones = false;
+        else if (a == "--cmn-guard")
+            settings.guardCmn = true;
+        else if (a == "--no-cmn-guard")
+            settings.guardCmn = false;
     }
     QFile mf(manifestPath);
     if (!mf.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -174,7 +217,10 @@ int main(int argc, char **argv)
         const QStringList &phrases = lists.value(e.list);
         if (e.expected != "-")
             for (int k = 0; k < phrases.size(); ++k)
-                if (phrases[k] == e.expected) { e.expectedIndex = k; break; }
+                if (phrases[k] == e.expected) {
+                    e.expectedIndex = k;
+                    break;
+                }
         entries.push_back(e);
     }
 
@@ -186,7 +232,8 @@ int main(int argc, char **argv)
     }
     const double loadCpu = threadCpuSeconds() - loadStart;
     Feeder feeder{decoder};
-    const std::vector<int16_t> lead(kRate * 6 / 10, 0), tail(kRate * 12 / 10, 0), start(size_t(kRate) * startMs / 1000, 0);
+    const std::vector<int16_t> lead(kRate * 6 / 10, 0), tail(kRate * 12 / 10, 0),
+        start(size_t(kRate) * startMs / 1000, 0);
     double speechCpu = 0, speechSeconds = 0;
 
     std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.list < b.list; });
@@ -212,7 +259,8 @@ int main(int argc, char **argv)
         }
         const int64_t begin = decoder.position() + int64_t(lead.size());
         const double c0 = threadCpuSeconds();
-        for (const std::vector<int16_t> *part : {&lead, const_cast<const std::vector<int16_t> *>(&audio.samples), &tail}) {
+        for (const std::vector<int16_t> *part :
+             {&lead, const_cast<const std::vector<int16_t> *>(&audio.samples), &tail}) {
             auto r = feeder.feed(*part);
             e.results.insert(e.results.end(), r.begin(), r.end());
         }
@@ -262,7 +310,10 @@ int main(int argc, char **argv)
     auto rate = [&](const QString &kind, auto pred) {
         int n = 0, k = 0;
         for (const Entry &e : entries)
-            if (e.kind == kind) { ++n; k += pred(e) ? 1 : 0; }
+            if (e.kind == kind) {
+                ++n;
+                k += pred(e) ? 1 : 0;
+            }
         return std::pair{k, n};
     };
     auto right = [&](double f) {
@@ -286,13 +337,14 @@ int main(int argc, char **argv)
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
 
-    std::printf("Recognition benchmark (postspeech %d, hold %d ms, garbage weight %g, garbage ratio floor %.1f,\n"
-                "  plain-grammar verify floor %.1f, %.1f to %.1f frames per phone, at most %d frames outside its words\n"
-                "  and %d frames of phones beyond them, phone loop weight %g, comfort noise %g dB below the peak,\n"
-                "  input gain %+g dB)\n",
-                settings.vadPostspeech, settings.holdMs, settings.garbageWeight, settings.ratioFloor, floor,
-                settings.minFramesPerPhone, settings.maxFramesPerPhone, settings.maxOutsideFrames,
-                settings.maxUncoveredFrames, settings.loopWeight, settings.comfortDb, gainDb);
+    std::printf(
+        "Recognition benchmark (postspeech %d, hold %d ms, garbage weight %g, garbage ratio floor %.1f,\n"
+        "  plain-grammar verify floor %.1f, %.1f to %.1f frames per phone, at most %d frames outside its words\n"
+        "  and %d frames of phones beyond them, phone loop weight %g, comfort noise %g dB below the peak,\n"
+        "  input gain %+g dB)\n",
+        settings.vadPostspeech, settings.holdMs, settings.garbageWeight, settings.ratioFloor, floor,
+        settings.minFramesPerPhone, settings.maxFramesPerPhone, settings.maxOutsideFrames, settings.maxUncoveredFrames,
+        settings.loopWeight, settings.comfortDb, gainDb);
     std::printf("%-52s %10s   %s\n", "figure", "value", "target");
     auto row = [](const char *name, std::pair<int, int> p, double v, const char *target) {
         std::printf("%-52s %9.1f%%   %s  (%d/%d)\n", name, v, target, p.first, p.second);
@@ -319,7 +371,8 @@ int main(int argc, char **argv)
 
     std::printf("\nverify floor sweep (1 = garbage grammar alone)\n"
                 "                   floor  commands-right  sentences  near-misses  noises  human-own  human-neg\n");
-    for (double f : {-1e9, -30.0, -20.0, -18.0, -17.0, -16.0, -15.0, -14.0, -13.0, -12.0, -11.0, -10.0, -8.0, -6.0, -4.0, 1.0}) {
+    for (double f :
+         {-1e9, -30.0, -20.0, -18.0, -17.0, -16.0, -15.0, -14.0, -13.0, -12.0, -11.0, -10.0, -8.0, -6.0, -4.0, 1.0}) {
         const auto a = rate("command", right(f)), b = rate("command-noisy", right(f));
         const auto h1 = rate("human-other", accept(f)), h2 = rate("human-sentence", accept(f));
         std::printf("                   %7.2f  %13.1f%%  %8.1f%%  %10.1f%%  %5.1f%%  %8.1f%%  %8.1f%%\n", f,

@@ -25,7 +25,9 @@ QByteArray voiceFileOf(int words)
     for (int w = 0; w < words; ++w) {
         if (w % 1024 == 0)
             bytes += "[Profile " + QByteArray::number(w / 1024 + 1) + "]\r\ncomputer\r\n";
-        bytes += "word " + QByteArray::number(w) + "\r\npress\xAC" "cr`013\r\n";
+        bytes += "word " + QByteArray::number(w) +
+                 "\r\npress\xAC"
+                 "cr`013\r\n";
     }
     return bytes;
 }

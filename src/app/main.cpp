@@ -1,7 +1,7 @@
 // Tellwick: drive games and other programs by voice.
+#include "playback/QtPlayback.h"
 #include "ui/Form1.h"
 #include "ui/MessageBox.h"
-#include "playback/QtPlayback.h"
 
 #include <QApplication>
 
@@ -22,8 +22,7 @@ int main(int argc, char *argv[])
     form.Form_Load();
     form.showCentred();
     // Where keys cannot be sent (no X display), the user hears of it once, now.
-    playback::setPlaybackNoticeHandler(
-        [&form](const QString &message) { ShowWarning(&form, message); });
+    playback::setPlaybackNoticeHandler([&form](const QString &message) { ShowWarning(&form, message); });
     playback::checkPlaybackDisplay();
     return QApplication::exec();
 }

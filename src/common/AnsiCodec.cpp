@@ -12,7 +12,10 @@ const detail::CodePageTable &table()
 
 } // namespace
 
-char16_t toWide(unsigned char byte) { return table().toWide[byte]; }
+char16_t toWide(unsigned char byte)
+{
+    return table().toWide[byte];
+}
 
 std::optional<unsigned char> fromWide(char16_t c)
 {

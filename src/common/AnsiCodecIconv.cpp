@@ -20,8 +20,7 @@ CodePageTable buildCodePageTable()
             char *outPtr = reinterpret_cast<char *>(out);
             size_t inLeft = 1, outLeft = sizeof out;
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1)
-                && outLeft == 2)
+            if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) && outLeft == 2)
                 wide = static_cast<char16_t>(out[0] | (out[1] << 8));
         }
         table.add(static_cast<unsigned char>(b), wide);

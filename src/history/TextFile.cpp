@@ -32,7 +32,10 @@ QByteArray encode(const QString &text)
     return bytes;
 }
 
-bool isEncodable(QChar c) { return c.unicode() < 0x80 || ansi::fromWide(c.unicode()).has_value(); }
+bool isEncodable(QChar c)
+{
+    return c.unicode() < 0x80 || ansi::fromWide(c.unicode()).has_value();
+}
 
 QChar firstUnencodable(const QString &text)
 {

@@ -13,9 +13,9 @@ bool IsFirstRun(const QString &programFolder);
 
 // What SeedRecentList did.
 enum class SeedResult {
-    LaterRun,      // not the first run: Recent.dat untouched
-    Seeded,        // Recent.dat now holds the single Default.voi line
-    WriteFailed,   // first run, but Recent.dat could not be written
+    LaterRun,    // not the first run: Recent.dat untouched
+    Seeded,      // Recent.dat now holds the single Default.voi line
+    WriteFailed, // first run, but Recent.dat could not be written
 };
 
 struct SeedOutcome {

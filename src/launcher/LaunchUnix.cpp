@@ -4,7 +4,10 @@
 
 namespace launcher {
 
-QString tellwickFileName() { return QStringLiteral("Tellwick"); }
+QString tellwickFileName()
+{
+    return QStringLiteral("Tellwick");
+}
 
 // X11 and Wayland give a launcher no say over the first state of another
 // program's window; Tellwick shows itself as it starts.
@@ -14,8 +17,8 @@ void requestMinimizedWindow(QProcess &) {}
 // before it could report anything.
 bool desktopAvailable()
 {
-    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
-        || qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
+           qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
 }
 
 } // namespace launcher

@@ -6,7 +6,10 @@
 
 namespace launcher {
 
-QString tellwickFileName() { return QStringLiteral("Tellwick.exe"); }
+QString tellwickFileName()
+{
+    return QStringLiteral("Tellwick.exe");
+}
 
 void requestMinimizedWindow(QProcess &process)
 {
@@ -16,6 +19,9 @@ void requestMinimizedWindow(QProcess &process)
     });
 }
 
-bool desktopAvailable() { return true; }
+bool desktopAvailable()
+{
+    return true;
+}
 
 } // namespace launcher

@@ -9,8 +9,8 @@ namespace launcher {
 
 struct StartOutcome {
     bool started = false;
-    QString program;  // the path that was started, or tried
-    QString error;    // readable reason when started is false
+    QString program; // the path that was started, or tried
+    QString error;   // readable reason when started is false
 };
 
 // Starts programFolder + "/" + the Tellwick program file, detached, with no
@@ -18,8 +18,8 @@ struct StartOutcome {
 StartOutcome startTellwick(const QString &programFolder);
 
 // Platform parts, one source file per platform.
-QString tellwickFileName();                       // "Tellwick" or "Tellwick.exe"
-void requestMinimizedWindow(QProcess &process);   // where the platform allows it
-bool desktopAvailable();                          // can a message box be shown?
+QString tellwickFileName();                     // "Tellwick" or "Tellwick.exe"
+void requestMinimizedWindow(QProcess &process); // where the platform allows it
+bool desktopAvailable();                        // can a message box be shown?
 
 } // namespace launcher

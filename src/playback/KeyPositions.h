@@ -10,9 +10,9 @@
 namespace playback {
 
 struct KeyPosition {
-    std::string_view name;  // XKB key name: "AC01", "RTRN", "FK10", ...
-    std::uint8_t scanCode;  // set-1 code without the E0 prefix
-    std::uint8_t usVirtualKey;  // 0 for keys without one of their own
+    std::string_view name;     // XKB key name: "AC01", "RTRN", "FK10", ...
+    std::uint8_t scanCode;     // set-1 code without the E0 prefix
+    std::uint8_t usVirtualKey; // 0 for keys without one of their own
 };
 
 std::optional<KeyPosition> keyPositionByName(std::string_view name);

@@ -11,7 +11,10 @@ namespace {
 constexpr char16_t kSpecialEscape = u'\u00AC';
 constexpr char16_t kKeyNumberEscape = u'`';
 
-char16_t foldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
+char16_t foldAscii(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+}
 
 bool codeIs(std::u16string_view code, const char16_t (&lowered)[3])
 {
@@ -24,15 +27,31 @@ struct SpecialKey {
 };
 
 constexpr std::array<SpecialKey, 17> kSpecialKeys{{
-    {u"sm", 0x12}, {u"up", 0x26}, {u"dn", 0x28}, {u"lt", 0x25}, {u"rt", 0x27},
-    {u"f1", 0x70}, {u"f2", 0x71}, {u"f3", 0x72}, {u"f4", 0x73}, {u"f5", 0x74},
-    {u"f6", 0x75}, {u"f7", 0x76}, {u"f8", 0x77}, {u"f9", 0x78},
-    {u"fx", 0x79}, {u"fy", 0x7A}, {u"fz", 0x7B},
+    {u"sm", 0x12},
+    {u"up", 0x26},
+    {u"dn", 0x28},
+    {u"lt", 0x25},
+    {u"rt", 0x27},
+    {u"f1", 0x70},
+    {u"f2", 0x71},
+    {u"f3", 0x72},
+    {u"f4", 0x73},
+    {u"f5", 0x74},
+    {u"f6", 0x75},
+    {u"f7", 0x76},
+    {u"f8", 0x77},
+    {u"f9", 0x78},
+    {u"fx", 0x79},
+    {u"fy", 0x7A},
+    {u"fz", 0x7B},
 }};
 
 } // namespace
 
-bool isEnterCode(std::u16string_view code) { return codeIs(code, u"13") || codeIs(code, u"cr"); }
+bool isEnterCode(std::u16string_view code)
+{
+    return codeIs(code, u"13") || codeIs(code, u"cr");
+}
 
 std::optional<int> specialKeyCode(std::u16string_view code)
 {

@@ -56,7 +56,7 @@ void tellUserOnce()
         s.warned = true;
         return;
     }
-    s.userTold = true;  // before the call: the handler may run events that play commands
+    s.userTold = true; // before the call: the handler may run events that play commands
     s.noticeHandler(noticeText());
 }
 
@@ -76,7 +76,10 @@ std::shared_ptr<Keyboard> keyboardBackend()
     return s.platform;
 }
 
-void setKeyboardBackend(std::shared_ptr<Keyboard> keyboard) { state().installed = std::move(keyboard); }
+void setKeyboardBackend(std::shared_ptr<Keyboard> keyboard)
+{
+    state().installed = std::move(keyboard);
+}
 
 void setPlaybackNoticeHandler(std::function<void(const QString &)> handler)
 {
@@ -91,7 +94,10 @@ bool checkPlaybackDisplay()
     return false;
 }
 
-QString playbackProblem() { return keyboardBackend() ? QString() : state().problem; }
+QString playbackProblem()
+{
+    return keyboardBackend() ? QString() : state().problem;
+}
 
 } // namespace playback
 

@@ -1,10 +1,10 @@
 #include "profiles/ProfileEdits.h"
 
-#include "ui/Form1.h"
 #include "profiles/Form2.h"
+#include "profiles/ProfileEntry.h"
+#include "ui/Form1.h"
 #include "ui/General.h"
 #include "ui/MessageBox.h"
-#include "profiles/ProfileEntry.h"
 
 #include <QDir>
 #include <QLabel>

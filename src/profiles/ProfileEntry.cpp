@@ -11,7 +11,10 @@ namespace {
 
 // The slot of the named profile, 0 for none; an empty name names none (for
 // FindApp it would mean the first free slot).
-int namedApp(const CommandTable &table, const QString &app) { return app.isEmpty() ? 0 : table.FindApp(app); }
+int namedApp(const CommandTable &table, const QString &app)
+{
+    return app.isEmpty() ? 0 : table.FindApp(app);
+}
 
 // The slot of the named word of profile p, 0 for none.
 int namedWord(const CommandTable &table, int p, const QString &word)

@@ -3,8 +3,8 @@
 // widgets: which characters an entry may not hold, which slot of the table each
 // kind of entry changes, and the creation of a new, empty voice file.
 
-#include "ui/AppState.h"
 #include "profiles/CommandTable.h"
+#include "ui/AppState.h"
 
 #include <QString>
 

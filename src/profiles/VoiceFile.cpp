@@ -6,10 +6,7 @@ namespace {
 
 QString recordedLine(int a, int w, const char *field, const QString &value)
 {
-    return QStringLiteral("AppWord(%1, %2).%3 Recorded as: \"%4\"")
-        .arg(a)
-        .arg(w)
-        .arg(QLatin1String(field), value);
+    return QStringLiteral("AppWord(%1, %2).%3 Recorded as: \"%4\"").arg(a).arg(w).arg(QLatin1String(field), value);
 }
 
 QString savedLine(int p, int w, const char *field, const QString &value)

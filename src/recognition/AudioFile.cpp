@@ -36,8 +36,8 @@ AudioFileResult readAudioFile(const QString &path)
                 const quint16 channels = qFromLittleEndian<quint16>(p + 2);
                 const quint32 rate = qFromLittleEndian<quint32>(p + 4);
                 const quint16 bits = qFromLittleEndian<quint16>(p + 14);
-                const bool isFloat = tag == 3 || (tag == 0xFFFE && bits == 32 && size >= 40
-                                                  && qFromLittleEndian<quint16>(p + 24) == 3);
+                const bool isFloat =
+                    tag == 3 || (tag == 0xFFFE && bits == 32 && size >= 40 && qFromLittleEndian<quint16>(p + 24) == 3);
                 format.setChannelCount(channels);
                 format.setSampleRate(int(rate));
                 if (isFloat && bits == 32)

@@ -4,10 +4,10 @@
 #include "recognition/PcmConverter.h"
 
 namespace {
-constexpr size_t kChunk = kRecogniserRate / 50;           // 20 ms, as a sound card delivers
-constexpr size_t kLeadSamples = kRecogniserRate;          // the detector learns the room first
-constexpr size_t kTailSamples = kRecogniserRate * 3 / 2;  // ends the last utterance
-constexpr size_t kChunksPerBurst = 25;                    // unpaced: half a second per event
+constexpr size_t kChunk = kRecogniserRate / 50;          // 20 ms, as a sound card delivers
+constexpr size_t kLeadSamples = kRecogniserRate;         // the detector learns the room first
+constexpr size_t kTailSamples = kRecogniserRate * 3 / 2; // ends the last utterance
+constexpr size_t kChunksPerBurst = 25;                   // unpaced: half a second per event
 } // namespace
 
 FileInput::FileInput(const QString &path, bool paced) : m_path(path), m_paced(paced)

@@ -16,7 +16,10 @@ MicrophoneInput::MicrophoneInput()
     connect(&m_watchdog, &QTimer::timeout, this, &MicrophoneInput::checkFlow);
 }
 
-MicrophoneInput::~MicrophoneInput() { stop(); }
+MicrophoneInput::~MicrophoneInput()
+{
+    stop();
+}
 
 void MicrophoneInput::start(Sink onSamples, FailureSink onFailure)
 {

@@ -1,9 +1,9 @@
 #include "recognition/Modes.h"
 
+#include "recognition/SpeechListBox.h"
 #include "ui/Form1.h"
 #include "ui/General.h"
 #include "ui/MessageBox.h"
-#include "recognition/SpeechListBox.h"
 
 Modes::Modes(Form1 &form) : m_form(form)
 {
@@ -65,7 +65,8 @@ void Modes::EnterHandsFreeMode()
     m_form.ObWord2->setEditorMode(false);
     m_form.ObWord2->clearPhrases();
     if (m_form.ObWord->count() == 0) {
-        ShowMessage(&m_form, QStringLiteral("You cannot use Tellwick with an empty wordlist!"), QStringLiteral("Error"));
+        ShowMessage(&m_form, QStringLiteral("You cannot use Tellwick with an empty wordlist!"),
+                    QStringLiteral("Error"));
         MnuDisable_Click();
         return;
     }

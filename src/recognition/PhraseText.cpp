@@ -24,4 +24,7 @@ QStringList grammarWords(const QString &phrase)
     return words;
 }
 
-QString grammarKey(const QString &phrase) { return grammarWords(phrase).join(QLatin1Char(' ')); }
+QString grammarKey(const QString &phrase)
+{
+    return grammarWords(phrase).join(QLatin1Char(' '));
+}

@@ -5,7 +5,10 @@
 
 RecognitionWorker::RecognitionWorker() = default;
 
-RecognitionWorker::~RecognitionWorker() { stop(); }
+RecognitionWorker::~RecognitionWorker()
+{
+    stop();
+}
 
 void RecognitionWorker::start(const ListenRequest &request)
 {

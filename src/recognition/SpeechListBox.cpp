@@ -4,8 +4,7 @@
 
 #include <QThread>
 
-SpeechListBox::SpeechListBox(QWidget *parent)
-    : QListWidget(parent), m_modelDir(QString::fromLatin1(kDefaultModelDir))
+SpeechListBox::SpeechListBox(QWidget *parent) : QListWidget(parent), m_modelDir(QString::fromLatin1(kDefaultModelDir))
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setFocusPolicy(Qt::NoFocus);
@@ -15,33 +14,49 @@ SpeechListBox::SpeechListBox(QWidget *parent)
     m_thread->setObjectName(QStringLiteral("speech recogniser"));
     m_worker = new RecognitionWorker;
     m_worker->moveToThread(m_thread);
-    connect(m_worker, &RecognitionWorker::recognised, this, [this](quint64 session, int index) {
-        if (session == m_session && m_listening)
-            selectRecognised(index);
-    }, Qt::QueuedConnection);
-    connect(m_worker, &RecognitionWorker::heard, this, [this](quint64 session, const QString &words, bool ok) {
-        if (session == m_session && m_listening)
-            emit utteranceHeard(words, ok);
-    }, Qt::QueuedConnection);
+    connect(
+        m_worker, &RecognitionWorker::recognised, this,
+        [this](quint64 session, int index) {
+            if (session == m_session && m_listening)
+                selectRecognised(index);
+        },
+        Qt::QueuedConnection);
+    connect(
+        m_worker, &RecognitionWorker::heard, this,
+        [this](quint64 session, const QString &words, bool ok) {
+            if (session == m_session && m_listening)
+                emit utteranceHeard(words, ok);
+        },
+        Qt::QueuedConnection);
     connect(m_worker, &RecognitionWorker::failed, this, &SpeechListBox::onFailed, Qt::QueuedConnection);
-    connect(m_worker, &RecognitionWorker::inputFinished, this, [this](quint64 session) {
-        if (session == m_session)
-            emit audioFinished();
-    }, Qt::QueuedConnection);
+    connect(
+        m_worker, &RecognitionWorker::inputFinished, this,
+        [this](quint64 session) {
+            if (session == m_session)
+                emit audioFinished();
+        },
+        Qt::QueuedConnection);
     m_thread->start();
 }
 
 SpeechListBox::~SpeechListBox()
 {
     RecognitionWorker *worker = m_worker;
-    QMetaObject::invokeMethod(worker, [worker] { delete worker; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        worker, [worker] { delete worker; }, Qt::BlockingQueuedConnection);
     m_thread->quit();
     m_thread->wait();
 }
 
-void SpeechListBox::setShown(bool shown) { setVisible(shown); }
+void SpeechListBox::setShown(bool shown)
+{
+    setVisible(shown);
+}
 
-void SpeechListBox::setEditorMode(bool editor) { m_editorMode = editor; }
+void SpeechListBox::setEditorMode(bool editor)
+{
+    m_editorMode = editor;
+}
 
 void SpeechListBox::setListening(bool listening)
 {
@@ -49,12 +64,14 @@ void SpeechListBox::setListening(bool listening)
     RecognitionWorker *worker = m_worker;
     if (!listening) {
         m_listening = false;
-        QMetaObject::invokeMethod(worker, [worker] { worker->stop(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            worker, [worker] { worker->stop(); }, Qt::QueuedConnection);
         return;
     }
     m_listening = true;
     ListenRequest request{m_session, m_phrases, m_modelDir, m_audioFile, m_paced};
-    QMetaObject::invokeMethod(worker, [worker, request] { worker->start(request); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        worker, [worker, request] { worker->start(request); }, Qt::QueuedConnection);
 }
 
 void SpeechListBox::clearPhrases()
@@ -98,7 +115,10 @@ void SpeechListBox::setAudioFile(const QString &path, bool paced)
     m_paced = paced;
 }
 
-void SpeechListBox::setModelDirectory(const QString &path) { m_modelDir = path; }
+void SpeechListBox::setModelDirectory(const QString &path)
+{
+    m_modelDir = path;
+}
 
 void SpeechListBox::onFailed(quint64 session, const QString &message)
 {

@@ -1,13 +1,21 @@
 #pragma once
 // The state that lives for the whole run and that the main window's parts share.
 
-#include "profiles/CommandTable.h"
 #include "history/RecentList.h"
+#include "profiles/CommandTable.h"
 
 #include <QString>
 
 // What the name dialog collects.
-enum class DialogKind { None = 0, NewVoiceFile = 1, NewApp = 2, NewWord = 3, RenameApp = 4, RenameWord = 5, EditPcs = 8 };
+enum class DialogKind {
+    None = 0,
+    NewVoiceFile = 1,
+    NewApp = 2,
+    NewWord = 3,
+    RenameApp = 4,
+    RenameWord = 5,
+    EditPcs = 8
+};
 
 struct AppState {
     CommandTable AppWord;

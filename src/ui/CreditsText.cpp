@@ -42,6 +42,9 @@ QStringList creditsLines()
     };
 }
 
-QString creditsText() { return creditsLines().join(QStringLiteral("\r\n")); }
+QString creditsText()
+{
+    return creditsLines().join(QStringLiteral("\r\n"));
+}
 
 } // namespace credits

@@ -1,19 +1,19 @@
 #include "ui/Form1.h"
 
+#include "playback/QtPlayback.h"
+#include "profiles/ProfileEdits.h"
+#include "recognition/Modes.h"
+#include "recognition/SpeechListBox.h"
 #include "ui/Form3.h"
 #include "ui/General.h"
 #include "ui/HelpCommands.h"
-#include "recognition/Modes.h"
-#include "profiles/ProfileEdits.h"
-#include "playback/QtPlayback.h"
-#include "recognition/SpeechListBox.h"
 #include "ui/SysTrayModule.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <algorithm>
 
 namespace {
 
@@ -32,8 +32,8 @@ Form1::Form1(const QString &programFolder, QWidget *parent)
     : QMainWindow(parent), m_programFolder(programFolder), m_log(programFolder)
 {
     setWindowTitle(QStringLiteral("Tellwick"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setWindowIcon(QIcon(QStringLiteral(":/tellwick.png")));
     buildControls();
     buildMenus();

@@ -2,9 +2,9 @@
 // The main window: the open voice file as the app list, the word list and the
 // command box, with the menu bar and the two list pop-up menus.
 
+#include "history/DailyLog.h"
 #include "ui/AppState.h"
 #include "ui/CommandBox.h"
-#include "history/DailyLog.h"
 #include "ui/ListBox.h"
 
 #include <QLabel>

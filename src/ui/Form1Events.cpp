@@ -2,10 +2,10 @@
 // window's own events.
 #include "ui/Form1.h"
 
-#include "ui/General.h"
-#include "recognition/Modes.h"
 #include "profiles/ProfileEdits.h"
+#include "recognition/Modes.h"
 #include "recognition/SpeechListBox.h"
+#include "ui/General.h"
 #include "ui/SysTrayModule.h"
 
 #include <QCloseEvent>

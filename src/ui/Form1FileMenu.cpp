@@ -1,9 +1,9 @@
 // The File menu: opening, the recent files and deleting the current voice file.
 #include "ui/Form1.h"
 
+#include "recognition/SpeechListBox.h"
 #include "ui/General.h"
 #include "ui/MessageBox.h"
-#include "recognition/SpeechListBox.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,21 +36,18 @@ void Form1::MnuDelCurrent_Click()
 {
     const QString quoted = QLatin1Char('"') + m_state.CurrentVoiFile + QLatin1Char('"');
     if (AskYesNo(this, QStringLiteral("Are you sure you wish to delete the file ") + quoted + QLatin1Char('?'),
-                 QStringLiteral("Confirm delete"), MessageAnswer::Yes)
-        != MessageAnswer::Yes)
+                 QStringLiteral("Confirm delete"), MessageAnswer::Yes) != MessageAnswer::Yes)
         return;
     if (AskYesNo(this,
-                 QStringLiteral("Last Chance. Are you ABSOLUTELY sure that you wish to delete the file ") + quoted
-                     + QLatin1Char('?'),
-                 QStringLiteral("Confirm delete"), MessageAnswer::Yes)
-        != MessageAnswer::Yes)
+                 QStringLiteral("Last Chance. Are you ABSOLUTELY sure that you wish to delete the file ") + quoted +
+                     QLatin1Char('?'),
+                 QStringLiteral("Confirm delete"), MessageAnswer::Yes) != MessageAnswer::Yes)
         return;
     QFile file(m_state.CurrentVoiFile);
     if (file.exists() && !file.remove()) {
         // Nothing was deleted, so the file stays open and listed.
-        ShowWarning(this,
-                    QStringLiteral("Tellwick could not delete the file \"%1\": %2")
-                        .arg(QDir::toNativeSeparators(m_state.CurrentVoiFile), file.errorString()));
+        ShowWarning(this, QStringLiteral("Tellwick could not delete the file \"%1\": %2")
+                              .arg(QDir::toNativeSeparators(m_state.CurrentVoiFile), file.errorString()));
         return;
     }
     m_general->DropFirstRecentFile();

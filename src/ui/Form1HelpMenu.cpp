@@ -4,9 +4,15 @@
 #include "ui/Form3.h"
 #include "ui/HelpCommands.h"
 
-void Form1::MnuHelp_Click() { OpenHelp(m_programFolder, *m_opener); }
+void Form1::MnuHelp_Click()
+{
+    OpenHelp(m_programFolder, *m_opener);
+}
 
-void Form1::MnuDonate_Click() { OpenDonationPage(*m_opener); }
+void Form1::MnuDonate_Click()
+{
+    OpenDonationPage(*m_opener);
+}
 
 void Form1::MnuAbout_Click()
 {

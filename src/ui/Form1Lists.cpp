@@ -42,7 +42,10 @@ void Form1::ObWord_MouseDown(Qt::MouseButton button)
     }
 }
 
-void Form1::ObWord_KeyUp() { m_general->ShowSelectedCommand(); }
+void Form1::ObWord_KeyUp()
+{
+    m_general->ShowSelectedCommand();
+}
 
 void Form1::ObApp_GotFocus()
 {
@@ -50,8 +53,8 @@ void Form1::ObApp_GotFocus()
                                      "certain voice commands to them with the Word window on the right"));
     if (ObApp->selectedIndex() == -1)
         return;
-    ObApp->setToolTip(QStringLiteral("App/Game: ") + ObApp->selectedText() + QStringLiteral(",")
-                      + QStringLiteral(" PCS: ") + m_general->SelectedPcs());
+    ObApp->setToolTip(QStringLiteral("App/Game: ") + ObApp->selectedText() + QStringLiteral(",") +
+                      QStringLiteral(" PCS: ") + m_general->SelectedPcs());
 }
 
 void Form1::ObWord_GotFocus()
@@ -65,9 +68,9 @@ void Form1::ObWord_GotFocus()
     // The command comes from the list position: item i is word slot i + 1.
     const int p = m_general->FindSelectedApp();
     const int w = std::min(index + 1, CommandTable::MaxSlot);
-    ObWord->setToolTip(QStringLiteral("App/Game: ") + ObApp->selectedText() + QStringLiteral(",")
-                       + QStringLiteral(" Word: ") + ObWord->selectedText() + QStringLiteral(",")
-                       + QStringLiteral("Command: ") + m_state.AppWord.at(p, w).Command);
+    ObWord->setToolTip(QStringLiteral("App/Game: ") + ObApp->selectedText() + QStringLiteral(",") +
+                       QStringLiteral(" Word: ") + ObWord->selectedText() + QStringLiteral(",") +
+                       QStringLiteral("Command: ") + m_state.AppWord.at(p, w).Command);
 }
 
 void Form1::Com_GotFocus()
@@ -95,4 +98,7 @@ void Form1::UpdateWordMenu()
     MnuDeleteWord->setEnabled(fileOpen && wordSelected);
 }
 
-void Form1::MnuActions_Click() { MnuEditPCS->setEnabled(MnuDisable->isChecked()); }
+void Form1::MnuActions_Click()
+{
+    MnuEditPCS->setEnabled(MnuDisable->isChecked());
+}

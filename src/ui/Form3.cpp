@@ -13,8 +13,8 @@
 namespace {
 
 constexpr int twipsPerInch = 1440;
-constexpr int stepTwips = 25;              // the scroll of one tick
-constexpr int creditsHeightTwips = 13080;  // the label's height, never changed
+constexpr int stepTwips = 25;             // the scroll of one tick
+constexpr int creditsHeightTwips = 13080; // the label's height, never changed
 constexpr int creditsDesignTopTwips = -9000;
 
 // Integer division rounding towards plus infinity.
@@ -27,8 +27,7 @@ qint64 ceilDiv(qint64 num, qint64 den)
 } // namespace
 
 Form3::Form3(QWidget *mainWindow)
-    : QWidget(nullptr, Qt::Window | Qt::Tool | Qt::FramelessWindowHint)
-    , m_mainWindow(mainWindow)
+    : QWidget(nullptr, Qt::Window | Qt::Tool | Qt::FramelessWindowHint), m_mainWindow(mainWindow)
 {
     setWindowTitle(QStringLiteral("Form3"));
     QPalette pal = palette();
@@ -50,8 +49,7 @@ Form3::Form3(QWidget *mainWindow)
     font.setItalic(true);
     m_credits->setFont(font);
     m_credits->installEventFilter(this);
-    m_credits->setGeometry(0, twipsToPixels(creditsDesignTopTwips), width(),
-                           twipsToPixels(creditsHeightTwips));
+    m_credits->setGeometry(0, twipsToPixels(creditsDesignTopTwips), width(), twipsToPixels(creditsHeightTwips));
 
     m_tmrMove = new QTimer(this);
     m_tmrMove->setObjectName(QStringLiteral("TmrMove"));
@@ -134,7 +132,10 @@ void Form3::endCredits()
     hide();
 }
 
-void Form3::formClick() { endCredits(); }
+void Form3::formClick()
+{
+    endCredits();
+}
 
 void Form3::creditsClick()
 {

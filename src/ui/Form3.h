@@ -9,8 +9,7 @@
 class QLabel;
 class QTimer;
 
-class Form3 : public QWidget
-{
+class Form3 : public QWidget {
     Q_OBJECT
 
 public:

@@ -1,20 +1,26 @@
 #include "ui/General.h"
 
-#include "ui/Form1.h"
 #include "recognition/SpeechListBox.h"
+#include "ui/Form1.h"
 
 General::General(Form1 &form) : m_form(form), m_state(form.state()) {}
 
-QString General::version() { return QStringLiteral(TELLWICK_VERSION); }
+QString General::version()
+{
+    return QStringLiteral(TELLWICK_VERSION);
+}
 
-QString General::programFile(const QString &name) const { return m_form.programFolder() + QLatin1Char('/') + name; }
+QString General::programFile(const QString &name) const
+{
+    return m_form.programFolder() + QLatin1Char('/') + name;
+}
 
 QString General::stampedLine(const QString &lead) const
 {
     const LogClock &clock = m_form.log().clock();
     const QDateTime now = clock.now();
-    return lead + clock.dateText(now.date()) + QStringLiteral(" at ") + clock.timeText(now.time())
-           + QStringLiteral(", Version: ") + version();
+    return lead + clock.dateText(now.date()) + QStringLiteral(" at ") + clock.timeText(now.time()) +
+           QStringLiteral(", Version: ") + version();
 }
 
 QString General::currentTimeText() const
@@ -23,13 +29,25 @@ QString General::currentTimeText() const
     return clock.timeText(clock.now().time());
 }
 
-void General::EnsureLogsFolder() { m_form.log().EnsureLogsFolder(); }
+void General::EnsureLogsFolder()
+{
+    m_form.log().EnsureLogsFolder();
+}
 
-void General::WriteLog(const QString &text) { m_form.log().WriteLog(text); }
+void General::WriteLog(const QString &text)
+{
+    m_form.log().WriteLog(text);
+}
 
-int General::FindSelectedApp() const { return m_state.AppWord.FindApp(m_form.ObApp->selectedText()); }
+int General::FindSelectedApp() const
+{
+    return m_state.AppWord.FindApp(m_form.ObApp->selectedText());
+}
 
-QString General::SelectedPcs() const { return m_state.AppWord.at(FindSelectedApp(), 0).Command; }
+QString General::SelectedPcs() const
+{
+    return m_state.AppWord.at(FindSelectedApp(), 0).Command;
+}
 
 void General::ShowSelectedCommand()
 {

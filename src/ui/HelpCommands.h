@@ -7,8 +7,7 @@
 
 // Opens documents in other programs. The real one asks the desktop; tests use
 // RecordingDocumentOpener.
-class DocumentOpener
-{
+class DocumentOpener {
 public:
     virtual ~DocumentOpener() = default;
     // A local file by its path; true when a program was asked to show it.
@@ -19,16 +18,14 @@ public:
 
 // The desktop's way to open a document (the registered viewer; xdg-open on
 // Linux). A local file that does not exist is refused without asking anyone.
-class DesktopDocumentOpener : public DocumentOpener
-{
+class DesktopDocumentOpener : public DocumentOpener {
 public:
     bool openDocument(const QString &path) override;
     bool openAddress(const QString &address) override;
 };
 
 // Records every request and answers from a list of refused targets.
-class RecordingDocumentOpener : public DocumentOpener
-{
+class RecordingDocumentOpener : public DocumentOpener {
 public:
     struct Request {
         enum Kind { Document, Address } kind;

@@ -12,8 +12,8 @@ QString qtFilter(const QString &filter)
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList entries;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        entries.append(parts[i].section(QLatin1Char('('), 0, 0).trimmed() + QStringLiteral(" (") + parts[i + 1]
-                       + QLatin1Char(')'));
+        entries.append(parts[i].section(QLatin1Char('('), 0, 0).trimmed() + QStringLiteral(" (") + parts[i + 1] +
+                       QLatin1Char(')'));
     return entries.join(QStringLiteral(";;"));
 }
 
@@ -25,10 +25,18 @@ public:
         box.setText(request.text);
         box.setWindowTitle(request.caption);
         switch (request.icon) {
-        case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-        case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
-        case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-        case MessageIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+        case MessageIcon::None:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
+        case MessageIcon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case MessageIcon::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MessageIcon::Critical:
+            box.setIcon(QMessageBox::Critical);
+            break;
         }
         if (request.buttons == MessageButtons::YesNo) {
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -55,9 +63,15 @@ Dialogs *current = &realDialogs;
 
 } // namespace
 
-Dialogs &dialogs() { return *current; }
+Dialogs &dialogs()
+{
+    return *current;
+}
 
-void setDialogs(Dialogs *replacement) { current = replacement ? replacement : &realDialogs; }
+void setDialogs(Dialogs *replacement)
+{
+    current = replacement ? replacement : &realDialogs;
+}
 
 MessageAnswer ShowMessage(QWidget *parent, const QString &text, const QString &caption, MessageIcon icon)
 {

@@ -1,16 +1,22 @@
 // The recent-files list, its menu items and the opening of voice files.
 #include "ui/General.h"
 
+#include "history/TextFile.h"
+#include "profiles/ProfileEntry.h"
 #include "ui/Form1.h"
 #include "ui/MessageBox.h"
-#include "profiles/ProfileEntry.h"
-#include "history/TextFile.h"
 
 #include <QDir>
 
-bool General::LoadRecentFiles() { return m_state.RecentFiles.load(programFile(QStringLiteral("Recent.dat"))); }
+bool General::LoadRecentFiles()
+{
+    return m_state.RecentFiles.load(programFile(QStringLiteral("Recent.dat")));
+}
 
-void General::PruneRecentFiles() { m_state.RecentFiles.prune(textfile::canOpenForReading); }
+void General::PruneRecentFiles()
+{
+    m_state.RecentFiles.prune(textfile::canOpenForReading);
+}
 
 void General::RefreshRecentMenu()
 {
@@ -67,8 +73,8 @@ void General::OpenVoiFile(const QString &path)
     m_state.RestoreAppIndex = -1;
     m_state.RestoreWordIndex = -1;
     m_state.CurrentVoiFile = profileentry::withCapitalFirst(path);
-    WriteLog(QStringLiteral("Voi file opened at ") + currentTimeText() + QStringLiteral(", Filename = ")
-             + m_state.CurrentVoiFile);
+    WriteLog(QStringLiteral("Voi file opened at ") + currentTimeText() + QStringLiteral(", Filename = ") +
+             m_state.CurrentVoiFile);
     WriteLog(QString());
     m_form.LblFileName->setText(m_state.CurrentVoiFile);
     SetActionsAvailable(true);

@@ -1,18 +1,15 @@
 #include "ui/SysTrayModule.h"
 
+#include "recognition/Modes.h"
 #include "ui/Form1.h"
 #include "ui/General.h"
-#include "recognition/Modes.h"
 
 #include <QCoreApplication>
 #include <QCursor>
 
 #include <cstdlib>
 
-SysTrayModule::SysTrayModule(Form1 &form)
-    : m_form(form), m_endProcess([] { std::_Exit(0); })
-{
-}
+SysTrayModule::SysTrayModule(Form1 &form) : m_form(form), m_endProcess([] { std::_Exit(0); }) {}
 
 SysTrayModule::~SysTrayModule() = default;
 
@@ -33,15 +30,22 @@ void SysTrayModule::RemoveTrayIcon()
         m_icon->hide();
 }
 
-bool SysTrayModule::iconVisible() const { return m_icon && m_icon->isVisible(); }
+bool SysTrayModule::iconVisible() const
+{
+    return m_icon && m_icon->isVisible();
+}
 
 int SysTrayModule::messageOf(QSystemTrayIcon::ActivationReason reason)
 {
     switch (reason) {
-    case QSystemTrayIcon::Trigger: return LeftButtonUp;
-    case QSystemTrayIcon::DoubleClick: return LeftButtonDoubleClick;
-    case QSystemTrayIcon::Context: return RightButtonUp;
-    default: return 0;
+    case QSystemTrayIcon::Trigger:
+        return LeftButtonUp;
+    case QSystemTrayIcon::DoubleClick:
+        return LeftButtonDoubleClick;
+    case QSystemTrayIcon::Context:
+        return RightButtonUp;
+    default:
+        return 0;
     }
 }
 
@@ -76,7 +80,10 @@ void SysTrayModule::showTrayMenu()
     m_form.MnuIconRightClick->popup(QCursor::pos());
 }
 
-void SysTrayModule::MnuHideTellwick_Click() { m_form.hide(); }
+void SysTrayModule::MnuHideTellwick_Click()
+{
+    m_form.hide();
+}
 
 void SysTrayModule::MnuRShowTellwick_Click()
 {

@@ -1,11 +1,11 @@
 // Loading and saving the open voice file.
 #include "ui/General.h"
 
-#include "ui/Form1.h"
-#include "ui/MessageBox.h"
-#include "recognition/SpeechListBox.h"
 #include "history/TextFile.h"
 #include "profiles/VoiceFile.h"
+#include "recognition/SpeechListBox.h"
+#include "ui/Form1.h"
+#include "ui/MessageBox.h"
 
 #include <QDir>
 
@@ -15,7 +15,8 @@ QString overflowMessage(const QString &path, const VoiceFileOverflow &overflow)
 {
     QStringList parts;
     if (overflow.profilesLeftOut > 0)
-        parts << QStringLiteral("%1 App/Game profile(s) past the 1024th, with their words").arg(overflow.profilesLeftOut);
+        parts
+            << QStringLiteral("%1 App/Game profile(s) past the 1024th, with their words").arg(overflow.profilesLeftOut);
     if (overflow.wordsLeftOut > 0)
         parts << QStringLiteral("%1 word(s) past the 1024th of an App/Game").arg(overflow.wordsLeftOut);
     return QStringLiteral("The voice file \"%1\" holds more than Tellwick can hold at once, so %2 were not loaded. "
@@ -39,13 +40,12 @@ void General::LoadVoiFile()
     if (!read.ok) {
         WriteLog(QString());
         FillAppList();
-        ShowWarning(&m_form,
-                    QStringLiteral("Tellwick could not read the voice file \"%1\": %2")
-                        .arg(QDir::toNativeSeparators(path), read.error));
+        ShowWarning(&m_form, QStringLiteral("Tellwick could not read the voice file \"%1\": %2")
+                                 .arg(QDir::toNativeSeparators(path), read.error));
         return;
     }
-    const VoiceFileOverflow overflow = parseVoiceFile(textfile::decode(read.bytes), m_state.AppWord,
-                                                      [this](const QString &line) { WriteLog(line); });
+    const VoiceFileOverflow overflow =
+        parseVoiceFile(textfile::decode(read.bytes), m_state.AppWord, [this](const QString &line) { WriteLog(line); });
     FillAppList();
     if (overflow.any() && !m_overflowTold.contains(path)) {
         m_overflowTold.insert(path);

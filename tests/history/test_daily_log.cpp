@@ -60,8 +60,8 @@ private slots:
         log.WriteLog("same");
         log.WriteLog("same");
         log.WriteLog(QString::fromUtf16(u"\u00ACcr"));
-        QCOMPARE(readFile(dir.filePath("Logs/02-01-2026.log")),
-                 QByteArray("first run\r\n\r\nsame\r\nsame\r\n\xAC" "cr\r\n"));
+        QCOMPARE(readFile(dir.filePath("Logs/02-01-2026.log")), QByteArray("first run\r\n\r\nsame\r\nsame\r\n\xAC"
+                                                                           "cr\r\n"));
     }
 
     void aRunPastMidnightWritesIntoTheNextDaysFile()

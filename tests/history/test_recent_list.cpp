@@ -46,9 +46,8 @@ private slots:
             << QStringList{"A", "B", "C", "D", "E"} << "F" << QStringList{"F", "A", "B", "C", "D"};
         QTest::newRow("empty slots are kept in order")
             << QStringList{"A", "", "B", "", ""} << "C" << QStringList{"C", "A", "", "B", ""};
-        QTest::newRow("case differs: two entries")
-            << QStringList{"/x/File.voi", "", "", "", ""} << "/x/file.voi"
-            << QStringList{"/x/file.voi", "/x/File.voi", "", "", ""};
+        QTest::newRow("case differs: two entries") << QStringList{"/x/File.voi", "", "", "", ""} << "/x/file.voi"
+                                                   << QStringList{"/x/file.voi", "/x/File.voi", "", "", ""};
     }
     void add()
     {

@@ -36,10 +36,13 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("x.voi");
         QVERIFY(textfile::replaceFile(path, "old contents\r\n").ok);
-        QVERIFY(textfile::replaceFile(path, QByteArray("\xAC" "cr\r\n")).ok);
+        QVERIFY(textfile::replaceFile(path, QByteArray("\xAC"
+                                                       "cr\r\n"))
+                    .ok);
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), QByteArray("\xAC" "cr\r\n"));
+        QCOMPARE(f.readAll(), QByteArray("\xAC"
+                                         "cr\r\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"x.voi"}); // nothing left beside it
     }
 

@@ -1,7 +1,7 @@
 // The first-run test and the seeding of Recent.dat, on real folders.
 
-#include "support/FileSizeLimit.h"
 #include "launcher/FirstRun.h"
+#include "support/FileSizeLimit.h"
 #include "support/ProgramFolder.h"
 
 #include <QDir>
@@ -11,8 +11,7 @@
 
 using launcher::SeedResult;
 
-class TestFirstRun : public QObject
-{
+class TestFirstRun : public QObject {
     Q_OBJECT
 
 private slots:
@@ -31,13 +30,18 @@ void TestFirstRun::seedRecentList_data()
     QTest::addColumn<int>("expected");
     QTest::addColumn<bool>("markerRemains");
 
-    QTest::newRow("first run, no list yet") << "file" << "none" << int(SeedResult::Seeded) << false;
-    QTest::newRow("first run replaces an old list") << "file" << "five" << int(SeedResult::Seeded) << false;
-    QTest::newRow("later run leaves the list") << "none" << "five" << int(SeedResult::LaterRun) << false;
-    QTest::newRow("later run, no list") << "none" << "none" << int(SeedResult::LaterRun) << false;
-    QTest::newRow("unopenable marker is a later run") << "folder" << "five" << int(SeedResult::LaterRun) << true;
-    QTest::newRow("unwritable list: marker gone all the same")
-        << "file" << "folder" << int(SeedResult::WriteFailed) << false;
+    QTest::newRow("first run, no list yet") << "file"
+                                            << "none" << int(SeedResult::Seeded) << false;
+    QTest::newRow("first run replaces an old list") << "file"
+                                                    << "five" << int(SeedResult::Seeded) << false;
+    QTest::newRow("later run leaves the list") << "none"
+                                               << "five" << int(SeedResult::LaterRun) << false;
+    QTest::newRow("later run, no list") << "none"
+                                        << "none" << int(SeedResult::LaterRun) << false;
+    QTest::newRow("unopenable marker is a later run") << "folder"
+                                                      << "five" << int(SeedResult::LaterRun) << true;
+    QTest::newRow("unwritable list: marker gone all the same") << "file"
+                                                               << "folder" << int(SeedResult::WriteFailed) << false;
 }
 
 void TestFirstRun::seedRecentList()

@@ -26,9 +26,8 @@ QByteArray readAll(const QString &path)
 
 bool copyExecutable(const QString &from, const QString &to)
 {
-    return QFile::copy(from, to)
-        && QFile::setPermissions(to, QFile::permissions(to) | QFile::ExeOwner | QFile::ExeGroup
-                                         | QFile::ExeOther);
+    return QFile::copy(from, to) &&
+           QFile::setPermissions(to, QFile::permissions(to) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
 }
 
 // Runs a program (no standard input) and waits for it to end.
@@ -104,8 +103,7 @@ QList<qint64> processesRunning(const QString &path)
 
 } // namespace
 
-class TestPradlow : public QObject
-{
+class TestPradlow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -172,8 +170,7 @@ void TestPradlow::firstRunSeedsAndLaterRunsLeaveTheList()
     QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/First Run.dat")));
     QCOMPARE(m_program->read(recent), (folder + QStringLiteral("/Default.voi\r\n")).toUtf8());
     QTRY_COMPARE_WITH_TIMEOUT(startRecords(folder).size(), 1, 20000);
-    QCOMPARE(startRecords(folder).at(0),
-             QStringLiteral("cwd=%1\targc=0\targs=").arg(folder));
+    QCOMPARE(startRecords(folder).at(0), QStringLiteral("cwd=%1\targc=0\targs=").arg(folder));
 
     // Tellwick has rewritten the list by now; a later run leaves it alone.
     const QByteArray asTellwickLeftIt = (folder + QStringLiteral("/Default.voi\r\n\r\n\r\n\r\n\r\n")).toUtf8();
@@ -230,9 +227,8 @@ void TestPradlow::failureToStartTellwickIsReported()
     QVERIFY(pradlow.waitForStarted());
 
     // The message box is a real window: find it and answer it as a user would.
-    const QString window = xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
-                                    QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                    QStringLiteral("^Pradlow$")})
+    const QString window = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                    QStringLiteral("--name"), QStringLiteral("^Pradlow$")})
                                .section(QLatin1Char('\n'), 0, 0);
     QVERIFY2(!window.isEmpty(), "no message box appeared");
     QVERIFY2(pradlow.state() == QProcess::Running, "Pradlow ended before the message was answered");

@@ -74,8 +74,7 @@ struct Profile {
 
 } // namespace
 
-class TestShippedFiles : public QObject
-{
+class TestShippedFiles : public QObject {
     Q_OBJECT
 
 private slots:
@@ -154,11 +153,35 @@ void TestShippedFiles::guidesCoverTheCommandLanguage()
     QFETCH(QString, file);
     const QString text = QString::fromUtf8(readAll(dataDir + QLatin1Char('/') + file));
     QVERIFY(!text.isEmpty());
-    QStringList needed = {"\u00accr", "\u00ac13", "\u00acsm", "\u00acup", "\u00acdn", "\u00aclt", "\u00acrt",
-                          "\u00acf1", "\u00acf9", "\u00acfx", "\u00acfy", "\u00acfz", "\u00acF10",
-                          "`112", "`013", "255", "PCS", "Pre-Command String", "Hands Free", "Editor",
-                          "New App/Game...", "New Word...", "PCS...", "Exit Tellwick", "Restore Tellwick",
-                          "Hide Tellwick", "Logs", "Recent.dat", "Default.voi"};
+    QStringList needed = {"\u00accr",
+                          "\u00ac13",
+                          "\u00acsm",
+                          "\u00acup",
+                          "\u00acdn",
+                          "\u00aclt",
+                          "\u00acrt",
+                          "\u00acf1",
+                          "\u00acf9",
+                          "\u00acfx",
+                          "\u00acfy",
+                          "\u00acfz",
+                          "\u00acF10",
+                          "`112",
+                          "`013",
+                          "255",
+                          "PCS",
+                          "Pre-Command String",
+                          "Hands Free",
+                          "Editor",
+                          "New App/Game...",
+                          "New Word...",
+                          "PCS...",
+                          "Exit Tellwick",
+                          "Restore Tellwick",
+                          "Hide Tellwick",
+                          "Logs",
+                          "Recent.dat",
+                          "Default.voi"};
     QStringList missing;
     for (const QString &word : std::as_const(needed))
         if (!text.contains(word))

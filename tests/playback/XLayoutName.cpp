@@ -13,7 +13,10 @@ Display *heldDisplay()
 
 } // namespace
 
-bool holdServer() { return heldDisplay() != nullptr; }
+bool holdServer()
+{
+    return heldDisplay() != nullptr;
+}
 
 std::string activeSymbolsName()
 {

@@ -1,8 +1,8 @@
 // The command interpreter and the key synthesis on the recorder: every yield,
 // wait and key event of a command, in order.
 #include "playback/PlayCommand.h"
-#include "playback/backends/RecorderKeyboard.h"
 #include "playback/SendKeys.h"
+#include "playback/backends/RecorderKeyboard.h"
 
 #include <QtTest>
 
@@ -22,7 +22,10 @@ public:
 
 QString token(const KeyEvent &e)
 {
-    return QStringLiteral("%1/%2/%3").arg(e.virtualKey, 2, 16, QChar('0')).arg(e.scanCode, 2, 16, QChar('0')).arg(e.flags);
+    return QStringLiteral("%1/%2/%3")
+        .arg(e.virtualKey, 2, 16, QChar('0'))
+        .arg(e.scanCode, 2, 16, QChar('0'))
+        .arg(e.flags);
 }
 
 // US English plus the keys of a German-style AltGr row, for the Ctrl+Alt cases.
@@ -30,10 +33,10 @@ RecorderKeyboard::Layout layoutNamed(const QString &name)
 {
     auto layout = RecorderKeyboard::usEnglish();
     if (name == QLatin1String("us+altgr")) {
-        layout[0x80] = 0x0645;  // € is AltGr+E
-        layout[0xA6] = 0x07DC;  // ¦ needs Shift, Ctrl and Alt
-        layout[0xA7] = 0;       // § reported as 0: no key
-        layout[0xA3] = 0x0833;  // £: a high-byte bit that means nothing here
+        layout[0x80] = 0x0645; // € is AltGr+E
+        layout[0xA6] = 0x07DC; // ¦ needs Shift, Ctrl and Alt
+        layout[0xA7] = 0;      // § reported as 0: no key
+        layout[0xA3] = 0x0833; // £: a high-byte bit that means nothing here
     }
     return layout;
 }
@@ -67,59 +70,134 @@ void TestPlayCommand::playsEventsInOrder_data()
     const QString enter = "Y W50 0d/1c/0 0d/1c/2";
 
     // Key synthesis.
-    QTest::newRow("a: key A, its scan code, no modifiers") << "us" << "a" << a;
-    QTest::newRow("A: Shift around the same key") << "us" << "A" << "Y W25 10/00/0 41/1e/0 41/1e/2 10/00/2";
+    QTest::newRow("a: key A, its scan code, no modifiers") << "us"
+                                                           << "a" << a;
+    QTest::newRow("A: Shift around the same key") << "us"
+                                                  << "A"
+                                                  << "Y W25 10/00/0 41/1e/0 41/1e/2 10/00/2";
     QTest::newRow("Ctrl+Alt character: released in pressing order")
-        << "us+altgr" << "\u20AC" << "Y W25 11/00/0 12/00/0 45/12/0 45/12/2 11/00/2 12/00/2";
+        << "us+altgr"
+        << "\u20AC"
+        << "Y W25 11/00/0 12/00/0 45/12/0 45/12/2 11/00/2 12/00/2";
     QTest::newRow("Shift+Ctrl+Alt: Shift, Ctrl, Alt both ways")
-        << "us+altgr" << "\u00A6" << "Y W25 10/00/0 11/00/0 12/00/0 dc/2b/0 dc/2b/2 10/00/2 11/00/2 12/00/2";
-    QTest::newRow("unknown high-byte bits are ignored") << "us+altgr" << "\u00A3" << "Y W25 33/04/0 33/04/2";
-    QTest::newRow("key scan 0 sends nothing") << "us+altgr" << "\u00A7b" << "Y W25 Y W25 42/30/0 42/30/2";
-    QTest::newRow("code 13 is Enter without the extended flag") << "us" << "\r" << "Y W25 0d/1c/0 0d/1c/2";
-    QTest::newRow("untypeable character sends nothing, the rest plays")
-        << "us" << "\u20ACa" << "Y W25 " + a;
-    QTest::newRow("character outside the code page sends nothing") << "us" << "\u0101a" << "Y W25 " + a;
-    QTest::newRow("space") << "us" << " " << "Y W25 20/39/0 20/39/2";
+        << "us+altgr"
+        << "\u00A6"
+        << "Y W25 10/00/0 11/00/0 12/00/0 dc/2b/0 dc/2b/2 10/00/2 11/00/2 12/00/2";
+    QTest::newRow("unknown high-byte bits are ignored") << "us+altgr"
+                                                        << "\u00A3"
+                                                        << "Y W25 33/04/0 33/04/2";
+    QTest::newRow("key scan 0 sends nothing") << "us+altgr"
+                                              << "\u00A7b"
+                                              << "Y W25 Y W25 42/30/0 42/30/2";
+    QTest::newRow("code 13 is Enter without the extended flag") << "us"
+                                                                << "\r"
+                                                                << "Y W25 0d/1c/0 0d/1c/2";
+    QTest::newRow("untypeable character sends nothing, the rest plays") << "us"
+                                                                        << "\u20ACa"
+                                                                        << "Y W25 " + a;
+    QTest::newRow("character outside the code page sends nothing") << "us"
+                                                                   << "\u0101a"
+                                                                   << "Y W25 " + a;
+    QTest::newRow("space") << "us"
+                           << " "
+                           << "Y W25 20/39/0 20/39/2";
 
     // The interpreter.
-    QTest::newRow("empty command: nothing at all") << "us" << "" << "";
-    QTest::newRow("ab: a then b, each after a yield and 25 ms")
-        << "us" << "ab" << a + " Y W25 42/30/0 42/30/2";
-    QTest::newRow("\u00ACcr is Enter") << "us" << "\u00ACcr" << enter;
-    QTest::newRow("\u00ACCR is Enter") << "us" << "\u00ACCR" << enter;
-    QTest::newRow("\u00ACcR is Enter") << "us" << "\u00ACcR" << enter;
-    QTest::newRow("\u00AC13 is Enter") << "us" << "\u00AC13" << enter;
-    QTest::newRow("\u00ACcr\u00ACcr is two") << "us" << "\u00ACcr\u00ACcr" << enter + " " + enter;
-    QTest::newRow("\u00ACsm taps extended Alt alone") << "us" << "\u00ACsm" << "Y W50 12/38/1 12/38/3";
-    QTest::newRow("\u00ACUp taps the extended up arrow") << "us" << "\u00ACUp" << "Y W50 26/48/1 26/48/3";
-    QTest::newRow("\u00ACdn\u00ACLt\u00ACrT")
-        << "us" << "\u00ACdn\u00ACLt\u00ACrT" << "Y W50 28/50/1 28/50/3 Y W50 25/4b/1 25/4b/3 Y W50 27/4d/1 27/4d/3";
-    QTest::newRow("\u00ACF10 is F1 then 0") << "us" << "\u00ACF10" << "Y W50 70/3b/1 70/3b/3 Y W25 30/0b/0 30/0b/2";
-    QTest::newRow("\u00ACfx is F10") << "us" << "\u00ACfx" << "Y W50 79/44/1 79/44/3";
-    QTest::newRow("\u00ACfY and \u00ACFz are F11 and F12") << "us" << "\u00ACfY\u00ACFz" << "Y W50 7a/57/1 7a/57/3 Y W50 7b/58/1 7b/58/3";
-    QTest::newRow("\u00ACf0 is no code") << "us" << "\u00ACf0" << "Y W50";
-    QTest::newRow("\u00ACxy sends nothing, next item 3 on") << "us" << "\u00ACxya" << "Y W50 " + a;
-    QTest::newRow("\u00AC last") << "us" << "a\u00AC" << a + " Y W50";
-    QTest::newRow("\u00AC next-to-last") << "us" << "a\u00ACc" << a + " Y W50";
-    QTest::newRow("\u00AC\u00AC13: code \u00AC1, then 3") << "us" << "\u00AC\u00AC13" << "Y W50 Y W25 33/04/0 33/04/2";
-    QTest::newRow("\u00AC`12: the grave accent belongs to the code") << "us" << "\u00AC`12" << "Y W50 Y W25 32/03/0 32/03/2";
+    QTest::newRow("empty command: nothing at all") << "us"
+                                                   << ""
+                                                   << "";
+    QTest::newRow("ab: a then b, each after a yield and 25 ms") << "us"
+                                                                << "ab" << a + " Y W25 42/30/0 42/30/2";
+    QTest::newRow("\u00ACcr is Enter") << "us"
+                                       << "\u00ACcr" << enter;
+    QTest::newRow("\u00ACCR is Enter") << "us"
+                                       << "\u00ACCR" << enter;
+    QTest::newRow("\u00ACcR is Enter") << "us"
+                                       << "\u00ACcR" << enter;
+    QTest::newRow("\u00AC13 is Enter") << "us"
+                                       << "\u00AC13" << enter;
+    QTest::newRow("\u00ACcr\u00ACcr is two") << "us"
+                                             << "\u00ACcr\u00ACcr" << enter + " " + enter;
+    QTest::newRow("\u00ACsm taps extended Alt alone") << "us"
+                                                      << "\u00ACsm"
+                                                      << "Y W50 12/38/1 12/38/3";
+    QTest::newRow("\u00ACUp taps the extended up arrow") << "us"
+                                                         << "\u00ACUp"
+                                                         << "Y W50 26/48/1 26/48/3";
+    QTest::newRow("\u00ACdn\u00ACLt\u00ACrT") << "us"
+                                              << "\u00ACdn\u00ACLt\u00ACrT"
+                                              << "Y W50 28/50/1 28/50/3 Y W50 25/4b/1 25/4b/3 Y W50 27/4d/1 27/4d/3";
+    QTest::newRow("\u00ACF10 is F1 then 0") << "us"
+                                            << "\u00ACF10"
+                                            << "Y W50 70/3b/1 70/3b/3 Y W25 30/0b/0 30/0b/2";
+    QTest::newRow("\u00ACfx is F10") << "us"
+                                     << "\u00ACfx"
+                                     << "Y W50 79/44/1 79/44/3";
+    QTest::newRow("\u00ACfY and \u00ACFz are F11 and F12") << "us"
+                                                           << "\u00ACfY\u00ACFz"
+                                                           << "Y W50 7a/57/1 7a/57/3 Y W50 7b/58/1 7b/58/3";
+    QTest::newRow("\u00ACf0 is no code") << "us"
+                                         << "\u00ACf0"
+                                         << "Y W50";
+    QTest::newRow("\u00ACxy sends nothing, next item 3 on") << "us"
+                                                            << "\u00ACxya"
+                                                            << "Y W50 " + a;
+    QTest::newRow("\u00AC last") << "us"
+                                 << "a\u00AC" << a + " Y W50";
+    QTest::newRow("\u00AC next-to-last") << "us"
+                                         << "a\u00ACc" << a + " Y W50";
+    QTest::newRow("\u00AC\u00AC13: code \u00AC1, then 3") << "us"
+                                                          << "\u00AC\u00AC13"
+                                                          << "Y W50 Y W25 33/04/0 33/04/2";
+    QTest::newRow("\u00AC`12: the grave accent belongs to the code") << "us"
+                                                                     << "\u00AC`12"
+                                                                     << "Y W50 Y W25 32/03/0 32/03/2";
 
     // Key numbers: three ASCII digits, the virtual-key code itself.
-    QTest::newRow("`112 taps F1") << "us" << "`112" << "Y W50 70/3b/1 70/3b/3";
-    QTest::newRow("`013 taps Enter") << "us" << "`013" << "Y W50 0d/1c/0 0d/1c/2";
-    QTest::newRow("`065 taps A without Shift") << "us" << "`065" << "Y W50 41/1e/0 41/1e/2";
-    QTest::newRow("`255 still fits a byte") << "us" << "`255" << "Y W50 ff/00/1 ff/00/3";
-    QTest::newRow("`256 is above a byte") << "us" << "`256a" << "Y W50 " + a;
-    QTest::newRow("`999 is above a byte") << "us" << "`999" << "Y W50";
-    QTest::newRow("` last") << "us" << "a`" << a + " Y W50";
-    QTest::newRow("`1 short") << "us" << "`1" << "Y W50";
-    QTest::newRow("`12 short") << "us" << "`12" << "Y W50";
-    QTest::newRow("`abc sends nothing, next item 4 on") << "us" << "`abca" << "Y W50 " + a;
-    QTest::newRow("`+12 is not three digits") << "us" << "`+12a" << "Y W50 " + a;
-    QTest::newRow("` 12 is not three digits") << "us" << "` 12a" << "Y W50 " + a;
-    QTest::newRow("`1e2 is not three digits") << "us" << "`1e2a" << "Y W50 " + a;
-    QTest::newRow("full-width digits are not ASCII") << "us" << "`\uFF11\uFF11\uFF12a" << "Y W50 " + a;
-    QTest::newRow("`\u00ACcr: the escape belongs to the group") << "us" << "`\u00ACcra" << "Y W50 " + a;
+    QTest::newRow("`112 taps F1") << "us"
+                                  << "`112"
+                                  << "Y W50 70/3b/1 70/3b/3";
+    QTest::newRow("`013 taps Enter") << "us"
+                                     << "`013"
+                                     << "Y W50 0d/1c/0 0d/1c/2";
+    QTest::newRow("`065 taps A without Shift") << "us"
+                                               << "`065"
+                                               << "Y W50 41/1e/0 41/1e/2";
+    QTest::newRow("`255 still fits a byte") << "us"
+                                            << "`255"
+                                            << "Y W50 ff/00/1 ff/00/3";
+    QTest::newRow("`256 is above a byte") << "us"
+                                          << "`256a"
+                                          << "Y W50 " + a;
+    QTest::newRow("`999 is above a byte") << "us"
+                                          << "`999"
+                                          << "Y W50";
+    QTest::newRow("` last") << "us"
+                            << "a`" << a + " Y W50";
+    QTest::newRow("`1 short") << "us"
+                              << "`1"
+                              << "Y W50";
+    QTest::newRow("`12 short") << "us"
+                               << "`12"
+                               << "Y W50";
+    QTest::newRow("`abc sends nothing, next item 4 on") << "us"
+                                                        << "`abca"
+                                                        << "Y W50 " + a;
+    QTest::newRow("`+12 is not three digits") << "us"
+                                              << "`+12a"
+                                              << "Y W50 " + a;
+    QTest::newRow("` 12 is not three digits") << "us"
+                                              << "` 12a"
+                                              << "Y W50 " + a;
+    QTest::newRow("`1e2 is not three digits") << "us"
+                                              << "`1e2a"
+                                              << "Y W50 " + a;
+    QTest::newRow("full-width digits are not ASCII") << "us"
+                                                     << "`\uFF11\uFF11\uFF12a"
+                                                     << "Y W50 " + a;
+    QTest::newRow("`\u00ACcr: the escape belongs to the group") << "us"
+                                                                << "`\u00ACcra"
+                                                                << "Y W50 " + a;
 }
 
 void TestPlayCommand::playsEventsInOrder()
@@ -137,7 +215,7 @@ void TestPlayCommand::sendVirtualKeyOutsideOneByteSendsNothing()
     SendKeys::SendVirtualKey(keyboard, -1);
     SendKeys::SendVirtualKey(keyboard, 0x170);
     QVERIFY(keyboard.events().empty());
-    SendKeys::SendChar(keyboard, u'\xD83D');  // half of a surrogate pair has no code page byte
+    SendKeys::SendChar(keyboard, u'\xD83D'); // half of a surrogate pair has no code page byte
     QVERIFY(keyboard.events().empty());
 }
 

@@ -28,13 +28,22 @@ void TestWin32Build::crossCompilesTypeThrough()
     const QString playback = QStringLiteral(PLAYBACK_SOURCE_DIR);
     const QString common = QStringLiteral(COMMON_SOURCE_DIR);
     const QString program = dir.filePath("TypeThrough.exe");
-    const QStringList arguments{
-        "-std=c++20", "-O1", "-Wall", "-Wextra", "-municode", "-static",
-        "-I" + playback + "/..",
-        playback + "/SendKeys.cpp", playback + "/PlayCommand.cpp", playback + "/backends/Win32Keyboard.cpp",
-        common + "/AnsiCodec.cpp", common + "/AnsiCodecWin32.cpp",
-        QStringLiteral(TESTS_SOURCE_DIR) + "/win32/TypeThrough.cpp",
-        "-o", program, "-luser32"};
+    const QStringList arguments{"-std=c++20",
+                                "-O1",
+                                "-Wall",
+                                "-Wextra",
+                                "-municode",
+                                "-static",
+                                "-I" + playback + "/..",
+                                playback + "/SendKeys.cpp",
+                                playback + "/PlayCommand.cpp",
+                                playback + "/backends/Win32Keyboard.cpp",
+                                common + "/AnsiCodec.cpp",
+                                common + "/AnsiCodecWin32.cpp",
+                                QStringLiteral(TESTS_SOURCE_DIR) + "/win32/TypeThrough.cpp",
+                                "-o",
+                                program,
+                                "-luser32"};
 
     QProcess build;
     build.setProcessChannelMode(QProcess::MergedChannels);

@@ -1,10 +1,10 @@
 // The X11 keyboard under a real X server: the key events a real X client
 // receives, with their order and modifier states, on the US and German layouts;
 // and the Windows-style look-ups the key synthesis takes from the layout.
+#include "XDisplayHelpers.h"
 #include "common/AnsiCodec.h"
 #include "playback/QtPlayback.h"
 #include "playback/backends/X11Keyboard.h"
-#include "XDisplayHelpers.h"
 
 #include <QtTest>
 
@@ -27,31 +27,36 @@ void TestX11Events::clientSeesEvents_data()
     QTest::addColumn<QStringList>("events");
 
     QTest::newRow("aA\u00ACup\u00ACsm\u00ACF10 on US")
-        << "us" << "aA\u00ACup\u00ACsm\u00ACF10"
-        << QStringList{"press a 0x0",         "release a 0x0",       "press Shift_L 0x0", "press A 0x1",
-                       "release A 0x1",       "release Shift_L 0x1", "press Up 0x0",      "release Up 0x0",
-                       "press Alt_L 0x0",     "release Alt_L 0x8",   "press F1 0x0",      "release F1 0x0",
-                       "press 0 0x0",         "release 0 0x0"};
-    QTest::newRow("@ on German is AltGr+Q")
-        << "de" << "@"
-        << QStringList{"press ISO_Level3_Shift 0x0", "press at 0x80", "release at 0x80",
-                       "release ISO_Level3_Shift 0x80"};
-    QTest::newRow("| on German is AltGr+<")
-        << "de" << "|"
-        << QStringList{"press ISO_Level3_Shift 0x0", "press bar 0x80", "release bar 0x80",
-                       "release ISO_Level3_Shift 0x80"};
+        << "us"
+        << "aA\u00ACup\u00ACsm\u00ACF10"
+        << QStringList{"press a 0x0",     "release a 0x0",       "press Shift_L 0x0", "press A 0x1",
+                       "release A 0x1",   "release Shift_L 0x1", "press Up 0x0",      "release Up 0x0",
+                       "press Alt_L 0x0", "release Alt_L 0x8",   "press F1 0x0",      "release F1 0x0",
+                       "press 0 0x0",     "release 0 0x0"};
+    QTest::newRow("@ on German is AltGr+Q") << "de"
+                                            << "@"
+                                            << QStringList{"press ISO_Level3_Shift 0x0", "press at 0x80",
+                                                           "release at 0x80", "release ISO_Level3_Shift 0x80"};
+    QTest::newRow("| on German is AltGr+<") << "de"
+                                            << "|"
+                                            << QStringList{"press ISO_Level3_Shift 0x0", "press bar 0x80",
+                                                           "release bar 0x80", "release ISO_Level3_Shift 0x80"};
     QTest::newRow("\u00A1 on German is Shift+AltGr+1, released in pressing order")
-        << "de" << "\u00A1"
-        << QStringList{"press Shift_L 0x0", "press ISO_Level3_Shift 0x1", "press exclamdown 0x81",
-                       "release exclamdown 0x81", "release Shift_L 0x81", "release ISO_Level3_Shift 0x80"};
+        << "de"
+        << "\u00A1"
+        << QStringList{"press Shift_L 0x0",       "press ISO_Level3_Shift 0x1", "press exclamdown 0x81",
+                       "release exclamdown 0x81", "release Shift_L 0x81",       "release ISO_Level3_Shift 0x80"};
     QTest::newRow("\u00C4 on German is Shift+\u00E4")
-        << "de" << "\u00C4"
+        << "de"
+        << "\u00C4"
         << QStringList{"press Shift_L 0x0", "press Adiaeresis 0x1", "release Adiaeresis 0x1", "release Shift_L 0x1"};
     QTest::newRow("Ctrl and Alt by number stay Ctrl and Alt")
-        << "de" << "`017`018"
+        << "de"
+        << "`017`018"
         << QStringList{"press Control_L 0x0", "release Control_L 0x4", "press Alt_L 0x0", "release Alt_L 0x8"};
     QTest::newRow("y and z follow the German layout")
-        << "de" << "zy`090"
+        << "de"
+        << "zy`090"
         << QStringList{"press z 0x0", "release z 0x0", "press y 0x0", "release y 0x0", "press z 0x0", "release z 0x0"};
 }
 
@@ -81,21 +86,36 @@ void TestX11Events::keyScan_data()
     QTest::addColumn<QString>("character");
     QTest::addColumn<int>("keyScan");
 
-    QTest::newRow("us a") << "us" << "a" << 0x0041;
-    QTest::newRow("us A") << "us" << "A" << 0x0141;
-    QTest::newRow("us ~") << "us" << "~" << 0x01C0;
-    QTest::newRow("us Enter") << "us" << "\r" << 0x000D;
-    QTest::newRow("us * is Shift+8, not the number pad") << "us" << "*" << 0x0138;
-    QTest::newRow("us \u20AC has no key") << "us" << "\u20AC" << -1;
-    QTest::newRow("de @") << "de" << "@" << 0x0651;
-    QTest::newRow("de \u20AC") << "de" << "\u20AC" << 0x0645;
-    QTest::newRow("de {") << "de" << "{" << 0x0637;
-    QTest::newRow("de }") << "de" << "}" << 0x0630;
-    QTest::newRow("de z") << "de" << "z" << 0x005A;
-    QTest::newRow("de Y") << "de" << "Y" << 0x0159;
-    QTest::newRow("de <") << "de" << "<" << 0x00E2;
-    QTest::newRow("de \u00A1 needs Shift and AltGr") << "de" << "\u00A1" << 0x0731;
-    QTest::newRow("de ^ is only a dead key") << "de" << "^" << -1;
+    QTest::newRow("us a") << "us"
+                          << "a" << 0x0041;
+    QTest::newRow("us A") << "us"
+                          << "A" << 0x0141;
+    QTest::newRow("us ~") << "us"
+                          << "~" << 0x01C0;
+    QTest::newRow("us Enter") << "us"
+                              << "\r" << 0x000D;
+    QTest::newRow("us * is Shift+8, not the number pad") << "us"
+                                                         << "*" << 0x0138;
+    QTest::newRow("us \u20AC has no key") << "us"
+                                          << "\u20AC" << -1;
+    QTest::newRow("de @") << "de"
+                          << "@" << 0x0651;
+    QTest::newRow("de \u20AC") << "de"
+                               << "\u20AC" << 0x0645;
+    QTest::newRow("de {") << "de"
+                          << "{" << 0x0637;
+    QTest::newRow("de }") << "de"
+                          << "}" << 0x0630;
+    QTest::newRow("de z") << "de"
+                          << "z" << 0x005A;
+    QTest::newRow("de Y") << "de"
+                          << "Y" << 0x0159;
+    QTest::newRow("de <") << "de"
+                          << "<" << 0x00E2;
+    QTest::newRow("de \u00A1 needs Shift and AltGr") << "de"
+                                                     << "\u00A1" << 0x0731;
+    QTest::newRow("de ^ is only a dead key") << "de"
+                                             << "^" << -1;
 }
 
 void TestX11Events::keyScan()

@@ -1,7 +1,7 @@
 // PlayCommand types into a real X client: an xterm whose shell copies every line
 // it receives into a file, on the US layout and on the German one.
-#include "playback/QtPlayback.h"
 #include "XDisplayHelpers.h"
+#include "playback/QtPlayback.h"
 
 #include <QtTest>
 
@@ -31,8 +31,8 @@ void TestX11Typing::initTestCase()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LC_ALL", "C.UTF-8");
     m_xterm.setProcessEnvironment(env);
-    m_xterm.start("xterm", {"-u8", "-geometry", "80x10+0+0", "-e", "sh", "-c",
-                            "stty -echo; exec cat > \"$0\"", m_typedPath});
+    m_xterm.start("xterm",
+                  {"-u8", "-geometry", "80x10+0+0", "-e", "sh", "-c", "stty -echo; exec cat > \"$0\"", m_typedPath});
     QVERIFY(m_xterm.waitForStarted());
     // The file appears once the shell has turned echo off and cat is about to read.
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_typedPath), 15000);
@@ -66,13 +66,21 @@ void TestX11Typing::clientReceivesText_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("US text") << "us" << "Hello, World! 123 (x+y)*2 ~|\u00ACcr" << "Hello, World! 123 (x+y)*2 ~|\n";
-    QTest::newRow("US: no key for \u20AC or \u00E9, a key by number")
-        << "us" << "a\u20AC\u00E9`065b\u00AC13" << "aab\n";
-    QTest::newRow("German AltGr characters") << "de" << "@\u20AC{}\u00ACcr" << "@\u20AC{}\n";
-    QTest::newRow("German letters and AltGr punctuation")
-        << "de" << "zY~|\\\u00E4\u00DF\u00D6\u00ACcr" << "zY~|\\\u00E4\u00DF\u00D6\n";
-    QTest::newRow("back on US") << "us" << "{}@\u00ACcr" << "{}@\n";
+    QTest::newRow("US text") << "us"
+                             << "Hello, World! 123 (x+y)*2 ~|\u00ACcr"
+                             << "Hello, World! 123 (x+y)*2 ~|\n";
+    QTest::newRow("US: no key for \u20AC or \u00E9, a key by number") << "us"
+                                                                      << "a\u20AC\u00E9`065b\u00AC13"
+                                                                      << "aab\n";
+    QTest::newRow("German AltGr characters") << "de"
+                                             << "@\u20AC{}\u00ACcr"
+                                             << "@\u20AC{}\n";
+    QTest::newRow("German letters and AltGr punctuation") << "de"
+                                                          << "zY~|\\\u00E4\u00DF\u00D6\u00ACcr"
+                                                          << "zY~|\\\u00E4\u00DF\u00D6\n";
+    QTest::newRow("back on US") << "us"
+                                << "{}@\u00ACcr"
+                                << "{}@\n";
 }
 
 void TestX11Typing::clientReceivesText()

@@ -2,13 +2,13 @@
 // A main window in a temporary program folder, driven the way a user drives it:
 // pop-up menus by right-clicks, menu items by clicks, typing by key events.
 
-#include "ui/Form1.h"
 #include "profiles/Form2.h"
-#include "ui/General.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
-#include "ui/SysTrayModule.h"
 #include "support/WidgetHelpers.h"
+#include "ui/Form1.h"
+#include "ui/General.h"
+#include "ui/SysTrayModule.h"
 
 #include <QApplication>
 #include <QLabel>

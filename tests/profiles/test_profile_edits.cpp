@@ -1,9 +1,9 @@
 // Creating voice files and editing profiles, words, PCS and commands, driven
 // through the main window's menus, the name dialog and the command box.
 #include "EditsFixture.h"
-#include "support/FileSizeLimit.h"
 #include "profiles/ProfileEntry.h"
 #include "recognition/SpeechListBox.h"
+#include "support/FileSizeLimit.h"
 
 #include <QAbstractButton>
 #include <QClipboard>

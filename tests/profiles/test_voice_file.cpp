@@ -54,14 +54,13 @@ private slots:
         QTest::addColumn<QStringList>("table");
         QTest::newRow("empty file") << QByteArray() << QStringList();
         QTest::newRow("profile with PCS and words")
-            << QByteArray("[Game]\r\ncomputer\r\nfire\r\n \r\nreload\r\n\xAC" "cr\r\n")
+            << QByteArray("[Game]\r\ncomputer\r\nfire\r\n \r\nreload\r\n\xAC"
+                          "cr\r\n")
             << QStringList{"1:Game|computer", "  1:fire| ", QString::fromUtf16(u"  2:reload|\u00ACcr")};
         QTest::newRow("empty PCS and command are the lines after")
-            << QByteArray("[A]\r\n\r\nw\r\n\r\n[B]\r\n\r\n")
-            << QStringList{"1:A|", "  1:w|", "2:B|"};
+            << QByteArray("[A]\r\n\r\nw\r\n\r\n[B]\r\n\r\n") << QStringList{"1:A|", "  1:w|", "2:B|"};
         QTest::newRow("a PCS or command beginning with [ is a value")
-            << QByteArray("[A]\r\n[x]\r\nw\r\n[y]\r\n")
-            << QStringList{"1:A|[x]", "  1:w|[y]"};
+            << QByteArray("[A]\r\n[x]\r\nw\r\n[y]\r\n") << QStringList{"1:A|[x]", "  1:w|[y]"};
         QTest::newRow("blank lines between entries are skipped")
             << QByteArray("\r\n[A]\r\np\r\n\r\n\r\nw\r\nc\r\n\r\n[B]\r\nq\r\n")
             << QStringList{"1:A|p", "  1:w|c", "2:B|q"};
@@ -69,10 +68,9 @@ private slots:
             << QByteArray("[abc\r\np\r\n") << QStringList{"1:ab|p"};
         QTest::newRow("[] is a free slot") << QByteArray("[]\r\np\r\nw\r\nc\r\n") << QStringList{"1:|p", "  1:w|c"};
         QTest::newRow("a lone [ has no room for a name") << QByteArray("[\r\np\r\n") << QStringList{"1:|p"};
-        QTest::newRow("a line of spaces is a word") << QByteArray("[A]\r\np\r\n  \r\nc\r\n")
-                                                    << QStringList{"1:A|p", "  1:  |c"};
-        QTest::newRow("a lone LF stays part of its line")
-            << QByteArray("[A]\r\np\nq\r\n") << QStringList{"1:A|p\nq"};
+        QTest::newRow("a line of spaces is a word")
+            << QByteArray("[A]\r\np\r\n  \r\nc\r\n") << QStringList{"1:A|p", "  1:  |c"};
+        QTest::newRow("a lone LF stays part of its line") << QByteArray("[A]\r\np\nq\r\n") << QStringList{"1:A|p\nq"};
         QTest::newRow("file ends after a header") << QByteArray("[A]") << QStringList{"1:A|"};
         QTest::newRow("file ends after a word") << QByteArray("[A]\r\n\r\nw") << QStringList{"1:A|", "  1:w|"};
         QTest::newRow("words before the first header go to slot 0")
@@ -113,8 +111,8 @@ private slots:
         table.entry(2, 1).ObName = "free slot's word";
         table.entry(3, 0).ObName = "Editor";
         QStringList log;
-        QCOMPARE(save(table, &log),
-                 QByteArray("[Game]\r\ncomputer\r\nfire\r\n \r\nreload\r\n\xAC" "cr`013\r\n[Editor]\r\n\r\n"));
+        QCOMPARE(save(table, &log), QByteArray("[Game]\r\ncomputer\r\nfire\r\n \r\nreload\r\n\xAC"
+                                               "cr`013\r\n[Editor]\r\n\r\n"));
         QCOMPARE(log, (QStringList{"Saved Line AppWord(1, 0).ObName = [Game]", "Saved Line AppWord(1, 1).ObName = fire",
                                    "Saved Line AppWord(1, 1).Command =  ", "Saved Line AppWord(1, 3).ObName = reload",
                                    QString::fromUtf16(u"Saved Line AppWord(1, 3).Command = \u00ACcr`013"),
@@ -131,8 +129,10 @@ private slots:
     void savingWhatWasLoadedGivesTheSameBytes_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("typical") << QByteArray("[Game]\r\ncomputer\r\nfire\r\n \r\nreload\r\n\xAC" "cr\r\n"
-                                               "[Notes]\r\n\r\nhello\r\nHello, World!\xAC" "cr\r\n");
+        QTest::newRow("typical") << QByteArray("[Game]\r\ncomputer\r\nfire\r\n \r\nreload\r\n\xAC"
+                                               "cr\r\n"
+                                               "[Notes]\r\n\r\nhello\r\nHello, World!\xAC"
+                                               "cr\r\n");
         QTest::newRow("values that look like headers") << QByteArray("[A]\r\n[B]\r\nw\r\n[c]\r\n");
         QTest::newRow("every code page byte in a command") << [] {
             QByteArray b("[A]\r\n\r\nw\r\n");

@@ -34,12 +34,18 @@ private slots:
         QTest::addColumn<QString>("mnemonics");
         QTest::addColumn<QString>("phones");
         // What espeak-ng -x -v en-us prints for these words.
-        QTest::newRow("medkit") << "m'EdkIt" << "M EH D K IH T";
-        QTest::newRow("zerg") << "z'3:g" << "Z ER G";
-        QTest::newRow("reload") << "rI#l'oUd" << "R IH L OW D";
-        QTest::newRow("computer") << "k@mpj'u:t#3" << "K AH M P Y UW T ER";
-        QTest::newRow("shields up") << "S'i:ldz ,Vp" << "SH IY L D Z AH P";
-        QTest::newRow("church judge") << "tS'3:tS dZ'VdZ" << "CH ER CH JH AH JH";
+        QTest::newRow("medkit") << "m'EdkIt"
+                                << "M EH D K IH T";
+        QTest::newRow("zerg") << "z'3:g"
+                              << "Z ER G";
+        QTest::newRow("reload") << "rI#l'oUd"
+                                << "R IH L OW D";
+        QTest::newRow("computer") << "k@mpj'u:t#3"
+                                  << "K AH M P Y UW T ER";
+        QTest::newRow("shields up") << "S'i:ldz ,Vp"
+                                    << "SH IY L D Z AH P";
+        QTest::newRow("church judge") << "tS'3:tS dZ'VdZ"
+                                      << "CH ER CH JH AH JH";
     }
     void mapsEspeakMnemonics()
     {

@@ -2,10 +2,10 @@
 // silence from being quieter than a room, and the detector of voiced sound
 // that keeps noise from selecting a phrase.
 
+#include "SpeechFixture.h"
 #include "recognition/AudioFile.h"
 #include "recognition/ComfortNoise.h"
 #include "recognition/SpeechDecoder.h"
-#include "SpeechFixture.h"
 #include "recognition/VoicingDetector.h"
 
 #include <QTest>

@@ -72,11 +72,13 @@ private slots:
         QTest::addColumn<QString>("modelDir");
         QTest::addColumn<QString>("audioFile");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("model folder missing") << "/nonexistent/model" << "/usr/share/pocketsphinx/test/data/goforward.raw"
+        QTest::newRow("model folder missing") << "/nonexistent/model"
+                                              << "/usr/share/pocketsphinx/test/data/goforward.raw"
                                               << "speech model";
         // This test runs without a sound server: the default microphone is missing.
         QTest::newRow("no microphone") << QString() << QString() << "No microphone";
-        QTest::newRow("recording unreadable") << QString() << "/nonexistent/speech.wav" << "could not be read";
+        QTest::newRow("recording unreadable") << QString() << "/nonexistent/speech.wav"
+                                              << "could not be read";
     }
     void failures()
     {

@@ -1,11 +1,11 @@
 #pragma once
 // A main window started in a temporary program folder, with scripted dialogs.
 
-#include "ui/Form1.h"
-#include "ui/General.h"
+#include "recognition/SpeechListBox.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
-#include "recognition/SpeechListBox.h"
+#include "ui/Form1.h"
+#include "ui/General.h"
 #include "ui/SysTrayModule.h"
 
 #include <memory>
@@ -45,12 +45,10 @@ struct MainWindowFixture {
         folder.write("Recent.dat", bytes);
     }
 
-    QStringList recentLines() const
-    {
-        return QString::fromLatin1(folder.read("Recent.dat")).split("\r\n");
-    }
+    QStringList recentLines() const { return QString::fromLatin1(folder.read("Recent.dat")).split("\r\n"); }
 };
 
 // Two profiles: Game (PCS computer; fire, reload, jump, duck, strafe) and Notes (hello, bye).
 inline const QByteArray SampleVoiceFile = "[Game]\r\ncomputer\r\nfire\r\n \r\nreload\r\nr\r\njump\r\nj\r\nduck\r\nd\r\n"
-                                          "strafe\r\ns\r\n[Notes]\r\n\r\nhello\r\nHello\xAC" "cr\r\nbye\r\nBye\r\n";
+                                          "strafe\r\ns\r\n[Notes]\r\n\r\nhello\r\nHello\xAC"
+                                          "cr\r\nbye\r\nBye\r\n";

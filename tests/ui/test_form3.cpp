@@ -25,21 +25,22 @@ int ticksToEnd(const Form3 &form)
     return int((distanceTwipsTimesDpi + stepTimesDpi - 1) / stepTimesDpi);
 }
 
-int bottomEdge(const QLabel *label) { return label->y() + label->height(); }
+int bottomEdge(const QLabel *label)
+{
+    return label->y() + label->height();
+}
 
 // Clicks at a point of the screen through the X server, as a user would.
 bool xClick(QPoint screenPoint)
 {
     return QProcess::execute(QStringLiteral("xdotool"),
                              {QStringLiteral("mousemove"), QString::number(screenPoint.x()),
-                              QString::number(screenPoint.y()), QStringLiteral("click"), QStringLiteral("1")})
-        == 0;
+                              QString::number(screenPoint.y()), QStringLiteral("click"), QStringLiteral("1")}) == 0;
 }
 
 } // namespace
 
-class TestForm3 : public QObject
-{
+class TestForm3 : public QObject {
     Q_OBJECT
 
 private slots:
@@ -84,10 +85,12 @@ void TestForm3::creditsHaveTheirLines_data()
 {
     QTest::addColumn<int>("line"); // 1-based
     QTest::addColumn<QString>("text");
-    const QList<QPair<int, const char *>> fixed = {
-        {1, "<Credits>"}, {2, ""}, {3, "Programmers:"}, {6, ""}, {7, ""}, {8, "Lead Programmer:"},
-        {10, ""}, {11, ""}, {12, "Graphix:"}, {14, ""}, {15, ""}, {16, "Special Thanks to:"},
-        {19, ""}, {23, ""}, {24, ""}, {25, "Made by:"}, {27, ""}, {28, "</Credits>"}};
+    const QList<QPair<int, const char *>> fixed = {{1, "<Credits>"}, {2, ""},  {3, "Programmers:"},
+                                                   {6, ""},          {7, ""},  {8, "Lead Programmer:"},
+                                                   {10, ""},         {11, ""}, {12, "Graphix:"},
+                                                   {14, ""},         {15, ""}, {16, "Special Thanks to:"},
+                                                   {19, ""},         {23, ""}, {24, ""},
+                                                   {25, "Made by:"}, {27, ""}, {28, "</Credits>"}};
     for (const auto &[line, text] : fixed)
         QTest::addRow("line %d", line) << line << QString::fromLatin1(text);
 }
@@ -257,8 +260,8 @@ void TestForm3::realClicksEndTheCredits()
     while (label->y() > m_form->height() / 2)
         m_form->tmrMoveTick();
     const int before = label->y();
-    const QPoint target = onLabel ? label->mapToGlobal(QPoint(label->width() / 2, 20))
-                                  : m_form->mapToGlobal(QPoint(5, 5));
+    const QPoint target =
+        onLabel ? label->mapToGlobal(QPoint(label->width() / 2, 20)) : m_form->mapToGlobal(QPoint(5, 5));
     QVERIFY(xClick(target));
     QTRY_VERIFY(!m_form->isVisible());
     QVERIFY(m_main->isEnabled());

@@ -11,8 +11,7 @@
 using Request = RecordingDocumentOpener::Request;
 Q_DECLARE_METATYPE(QList<Request>)
 
-class TestHelpCommands : public QObject
-{
+class TestHelpCommands : public QObject {
     Q_OBJECT
 
 private slots:
@@ -34,10 +33,10 @@ void TestHelpCommands::help_data()
     const QString html = folder + QStringLiteral("/Readme (Html)/index.htm");
     const QString text = folder + QStringLiteral("/Readme.txt");
     QTest::newRow("html readme opens") << folder << QStringList() << QList<Request>{{Request::Document, html}};
-    QTest::newRow("html fails: text readme") << folder << QStringList{html}
-                                             << QList<Request>{{Request::Document, html}, {Request::Document, text}};
-    QTest::newRow("both fail: nothing more") << folder << QStringList{html, text}
-                                             << QList<Request>{{Request::Document, html}, {Request::Document, text}};
+    QTest::newRow("html fails: text readme")
+        << folder << QStringList{html} << QList<Request>{{Request::Document, html}, {Request::Document, text}};
+    QTest::newRow("both fail: nothing more")
+        << folder << QStringList{html, text} << QList<Request>{{Request::Document, html}, {Request::Document, text}};
     const QString odd = QStringLiteral("/home/j\u00f6rg/Spiele & Co/Tellwick");
     QTest::newRow("folder with spaces and accents")
         << odd << QStringList{odd + QStringLiteral("/Readme (Html)/index.htm")}
@@ -80,7 +79,8 @@ void TestHelpCommands::donationAddressIsASecureDonationPage()
     QVERIFY2(url.isValid(), qPrintable(url.errorString()));
     QCOMPARE(url.scheme(), QStringLiteral("https"));
     const QUrlQuery query(url);
-    QVERIFY(query.queryItemValue(QStringLiteral("business"), QUrl::FullyDecoded).contains(QLatin1Char('@'))); // recipient
+    QVERIFY(
+        query.queryItemValue(QStringLiteral("business"), QUrl::FullyDecoded).contains(QLatin1Char('@'))); // recipient
     QVERIFY(!query.queryItemValue(QStringLiteral("item_name")).isEmpty());
     QCOMPARE(query.queryItemValue(QStringLiteral("currency_code")).size(), 3);
 }

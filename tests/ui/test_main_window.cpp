@@ -1,9 +1,9 @@
 // The main window as a user meets it: start-up, the lists, the menus and the File menu.
 #include "MainWindowFixture.h"
+#include "recognition/SpeechListBox.h"
 #include "support/WidgetHelpers.h"
 #include "ui/Form3.h"
 #include "ui/HelpCommands.h"
-#include "recognition/SpeechListBox.h"
 
 #include <QMenuBar>
 #include <QTest>
@@ -70,11 +70,10 @@ private slots:
         QCOMPARE(lines.filter("Voi file opened at ").size(), 1);
         QVERIFY(lines.filter("Voi file opened at ").first().endsWith(", Filename = " + path));
         const qsizetype opened = lines.indexOf(lines.filter("Voi file opened at ").first());
-        QCOMPARE(lines.mid(opened + 1, 6),
-                 (QStringList{"", "AppWord(1, 0).ObName Recorded as: \"Game\"",
-                              "AppWord(1, 0).Command Recorded as: \"computer\"",
-                              "AppWord(1, 1).ObName Recorded as: \"fire\"", "AppWord(1, 1).Command Recorded as: \" \"",
-                              ""}));
+        QCOMPARE(lines.mid(opened + 1, 6), (QStringList{"", "AppWord(1, 0).ObName Recorded as: \"Game\"",
+                                                        "AppWord(1, 0).Command Recorded as: \"computer\"",
+                                                        "AppWord(1, 1).ObName Recorded as: \"fire\"",
+                                                        "AppWord(1, 1).Command Recorded as: \" \"", ""}));
         // The window shows it: first profile selected, its words, no word, empty command box.
         QCOMPARE(items(form.ObApp), QStringList{"Game"});
         QCOMPARE(form.ObApp->selectedIndex(), 0);
@@ -112,8 +111,8 @@ private slots:
         QCOMPARE(captions(form.MnuTopHelp), (QStringList{"&Help...", "&Donate", "-", "&About Tellwick..."}));
         QCOMPARE(captions(form.MnuObApp), (QStringList{"&New App/Game...", "&Edit App/Game", "-", "&Delete"}));
         QCOMPARE(captions(form.MnuObWord), (QStringList{"&New Word...", "&Edit Word", "-", "&Delete"}));
-        QCOMPARE(captions(form.MnuIconRightClick), (QStringList{"Hands Free", "-", "Editor", "-", "Restore Tellwick",
-                                                                "-", "Exit Tellwick"}));
+        QCOMPARE(captions(form.MnuIconRightClick),
+                 (QStringList{"Hands Free", "-", "Editor", "-", "Restore Tellwick", "-", "Exit Tellwick"}));
         QVERIFY(form.MnuDisable->isChecked() && form.MnuRDisable->isChecked());
         QVERIFY(!form.MnuHandsFree->isChecked() && !form.MnuRHandsfree->isChecked());
         QCOMPARE(form.windowTitle(), QString("Tellwick"));
@@ -260,12 +259,12 @@ private slots:
         QTest::addColumn<QList<bool>>("wordItems");
         QTest::newRow("no file") << false << true << true << QList<bool>{false, false, false}
                                  << QList<bool>{false, false, false};
-        QTest::newRow("profile and word") << true << true << true << QList<bool>{true, true, true}
-                                          << QList<bool>{true, true, true};
-        QTest::newRow("profile, no word") << true << true << false << QList<bool>{true, true, true}
-                                          << QList<bool>{true, false, false};
-        QTest::newRow("nothing selected") << true << false << false << QList<bool>{true, false, false}
-                                          << QList<bool>{false, false, false};
+        QTest::newRow("profile and word")
+            << true << true << true << QList<bool>{true, true, true} << QList<bool>{true, true, true};
+        QTest::newRow("profile, no word")
+            << true << true << false << QList<bool>{true, true, true} << QList<bool>{true, false, false};
+        QTest::newRow("nothing selected")
+            << true << false << false << QList<bool>{true, false, false} << QList<bool>{false, false, false};
     }
     void popupEnabling()
     {
@@ -283,12 +282,12 @@ private slots:
             form.state().CurrentVoiFile.clear();
         form.UpdateAppMenu();
         form.UpdateWordMenu();
-        QCOMPARE((QList<bool>{form.MnuAppNewApp->isEnabled(), form.MnuAppEdit->isEnabled(),
-                              form.MnuAppDelete->isEnabled()}),
-                 appItems);
-        QCOMPARE((QList<bool>{form.MnuNewWord->isEnabled(), form.MnuEditWord->isEnabled(),
-                              form.MnuDeleteWord->isEnabled()}),
-                 wordItems);
+        QCOMPARE(
+            (QList<bool>{form.MnuAppNewApp->isEnabled(), form.MnuAppEdit->isEnabled(), form.MnuAppDelete->isEnabled()}),
+            appItems);
+        QCOMPARE(
+            (QList<bool>{form.MnuNewWord->isEnabled(), form.MnuEditWord->isEnabled(), form.MnuDeleteWord->isEnabled()}),
+            wordItems);
     }
 
     void openExisting()

@@ -1,8 +1,8 @@
 // Editor and Hands Free mode, and the poll that plays what the speech list box selected.
 #include "MainWindowFixture.h"
-#include "recognition/Modes.h"
 #include "playback/QtPlayback.h"
 #include "playback/backends/RecorderKeyboard.h"
+#include "recognition/Modes.h"
 #include "recognition/SpeechListBox.h"
 
 #include <QElapsedTimer>

@@ -52,16 +52,19 @@ private slots:
     void reopensTheFirstRecentFileThatOpens()
     {
         ProgramFolder folder;
-        folder.write("Game.voi", "[Game]\r\ncomputer\r\nreload\r\n\xAC" "cr\r\n");
+        folder.write("Game.voi", "[Game]\r\ncomputer\r\nreload\r\n\xAC"
+                                 "cr\r\n");
         const QByteArray path = folder.file("Game.voi").toLatin1();
         folder.write("Recent.dat", folder.file("deleted.voi").toLatin1() + "\r\n" + path + "\r\n");
         RunningTellwick tellwick(folder);
         QTRY_VERIFY_WITH_TIMEOUT(folder.read("Recent.dat") == path + "\r\n\r\n\r\n\r\n\r\n", 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(folder.logs().contains("AppWord(1, 1).Command Recorded as: \"\xAC" "cr\"\r\n\r\n"),
+        QTRY_VERIFY_WITH_TIMEOUT(folder.logs().contains("AppWord(1, 1).Command Recorded as: \"\xAC"
+                                                        "cr\"\r\n\r\n"),
                                  10000);
         const QByteArray log = folder.logs();
         QVERIFY(log.contains("Voi file opened at "));
-        QVERIFY(log.contains(", Filename = " + path + "\r\n\r\nAppWord(1, 0).ObName Recorded as: \"Game\"\r\n"
+        QVERIFY(log.contains(", Filename = " + path +
+                             "\r\n\r\nAppWord(1, 0).ObName Recorded as: \"Game\"\r\n"
                              "AppWord(1, 0).Command Recorded as: \"computer\"\r\n"
                              "AppWord(1, 1).ObName Recorded as: \"reload\"\r\n"));
         QVERIFY(tellwick.running());

@@ -41,8 +41,8 @@ private slots:
         bool ended = false;
         form.tray().setProcessEnd([&] {
             ended = true;
-            editorWhenLogged = form.MnuDisable->isChecked() && form.MnuRDisable->isChecked()
-                               && !form.ObWord2->listening() && !form.TmrWordFind->isActive();
+            editorWhenLogged = form.MnuDisable->isChecked() && form.MnuRDisable->isChecked() &&
+                               !form.ObWord2->listening() && !form.TmrWordFind->isActive();
         });
         (fromTray ? form.MnuExitApp : form.MnuExit)->trigger();
         QVERIFY(ended);

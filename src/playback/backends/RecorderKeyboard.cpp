@@ -44,7 +44,10 @@ RecorderKeyboard::Layout RecorderKeyboard::usEnglish()
 
 RecorderKeyboard::RecorderKeyboard(Layout layout) : m_layout(layout) {}
 
-std::int16_t RecorderKeyboard::vkKeyScan(unsigned char ansiByte) { return m_layout[ansiByte]; }
+std::int16_t RecorderKeyboard::vkKeyScan(unsigned char ansiByte)
+{
+    return m_layout[ansiByte];
+}
 
 unsigned RecorderKeyboard::mapVirtualKey(unsigned virtualKey, unsigned mapType)
 {
@@ -56,14 +59,14 @@ unsigned RecorderKeyboard::mapVirtualKey(unsigned virtualKey, unsigned mapType)
     }
     if (mapType != kVirtualKeyToChar)
         return 0;
-    if (virtualKey >= 0x60 && virtualKey <= 0x69)  // the number pad's digits
+    if (virtualKey >= 0x60 && virtualKey <= 0x69) // the number pad's digits
         return '0' + (virtualKey - 0x60);
-    constexpr std::string_view kPadOperators = "*+,-./";  // VK_MULTIPLY .. VK_DIVIDE
+    constexpr std::string_view kPadOperators = "*+,-./"; // VK_MULTIPLY .. VK_DIVIDE
     if (virtualKey >= 0x6A && virtualKey <= 0x6F)
         return static_cast<unsigned char>(kPadOperators[virtualKey - 0x6A]);
     for (unsigned b = 0; b < 256; ++b) {
         if (m_layout[b] == static_cast<std::int16_t>(virtualKey))
-            return (b >= 'a' && b <= 'z') ? b - 32 : b;  // letters map to their capital
+            return (b >= 'a' && b <= 'z') ? b - 32 : b; // letters map to their capital
     }
     return 0;
 }

@@ -20,6 +20,9 @@ KeySym namedKeysym(std::uint8_t virtualKey);
 // The virtual key whose named keysym this is, 0 for none.
 std::uint8_t virtualKeyOfNamedKeysym(KeySym keysym);
 
-inline bool isLatinLetterKeysym(KeySym keysym) { return (keysym >= 'a' && keysym <= 'z') || (keysym >= 'A' && keysym <= 'Z'); }
+inline bool isLatinLetterKeysym(KeySym keysym)
+{
+    return (keysym >= 'a' && keysym <= 'z') || (keysym >= 'A' && keysym <= 'Z');
+}
 
 } // namespace playback::x11
