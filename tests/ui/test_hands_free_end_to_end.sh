@@ -2,7 +2,7 @@
 # Hands Free as a user uses it: the real Tellwick under a real X server, a real
 # sound server whose microphone hears what is played into it, and a real X
 # client (xterm running cat) that has the focus and records what it receives.
-# Run through with-xvfb and with-pulseaudio. Usage: hands_free_end_to_end.sh TELLWICK
+# Run through with-xvfb and with-pulseaudio. Usage: test_hands_free_end_to_end.sh TELLWICK
 set -u  # every step checks its own result and fails with a message
 binary=$1
 work=$(mktemp -d)

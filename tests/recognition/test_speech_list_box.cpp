@@ -127,4 +127,4 @@ private slots:
 };
 
 QTEST_MAIN(TestSpeechListBox)
-#include "TestSpeechListBox.moc"
+#include "test_speech_list_box.moc"

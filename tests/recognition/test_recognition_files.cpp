@@ -137,4 +137,4 @@ private slots:
 };
 
 QTEST_MAIN(TestRecognitionFiles)
-#include "TestRecognitionFiles.moc"
+#include "test_recognition_files.moc"

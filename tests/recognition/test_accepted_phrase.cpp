@@ -89,4 +89,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestAcceptedPhrase)
-#include "TestAcceptedPhrase.moc"
+#include "test_accepted_phrase.moc"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The tray icon under a real X server with a real notification-area host
 # (trayer), clicked as a user clicks it (xdotool). Run through with-xvfb.
-# Usage: tray_under_x.sh TELLWICK_BINARY
+# Usage: test_tray_under_x.sh TELLWICK_BINARY
 set -u  # every step checks its own result and fails with a message
 binary=$1
 work=$(mktemp -d)

@@ -107,4 +107,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestAudioConversion)
-#include "TestAudioConversion.moc"
+#include "test_audio_conversion.moc"

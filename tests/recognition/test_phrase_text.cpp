@@ -63,4 +63,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestPhraseText)
-#include "TestPhraseText.moc"
+#include "test_phrase_text.moc"

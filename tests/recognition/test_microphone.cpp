@@ -81,4 +81,4 @@ private slots:
 };
 
 QTEST_MAIN(TestMicrophone)
-#include "TestMicrophone.moc"
+#include "test_microphone.moc"

@@ -119,4 +119,4 @@ private slots:
     }
 };
 QTEST_GUILESS_MAIN(TestSignalFloor)
-#include "TestSignalFloor.moc"
+#include "test_signal_floor.moc"
