@@ -28,12 +28,20 @@ QAction *addItem(QMenu *menu, const QString &caption)
 
 } // namespace
 
+// The icon lives in this static library's resources, which the linker leaves
+// out unless they are asked for by name.
+static void initIconResource()
+{
+    Q_INIT_RESOURCE(icon);
+}
+
 Form1::Form1(const QString &programFolder, QWidget *parent)
     : QMainWindow(parent), m_programFolder(programFolder), m_log(programFolder)
 {
     setWindowTitle(QStringLiteral("Tellwick"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
+    initIconResource();
     setWindowIcon(QIcon(QStringLiteral(":/tellwick.png")));
     buildControls();
     buildMenus();
