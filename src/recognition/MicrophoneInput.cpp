@@ -8,9 +8,20 @@
 namespace {
 // A working device delivers within about two seconds of the start.
 constexpr int kSilentDeviceMs = 8000;
+
+QAudioDevice inputDevice(const QByteArray &id)
+{
+    if (!id.isEmpty()) {
+        const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
+        for (const QAudioDevice &d : inputs)
+            if (d.id() == id)
+                return d;
+    }
+    return QMediaDevices::defaultAudioInput();
+}
 } // namespace
 
-MicrophoneInput::MicrophoneInput()
+MicrophoneInput::MicrophoneInput(const QByteArray &deviceId) : m_deviceId(deviceId)
 {
     m_watchdog.setInterval(1000);
     connect(&m_watchdog, &QTimer::timeout, this, &MicrophoneInput::checkFlow);
@@ -26,7 +37,7 @@ void MicrophoneInput::start(Sink onSamples, FailureSink onFailure)
     stop();
     m_onSamples = std::move(onSamples);
     m_onFailure = std::move(onFailure);
-    m_device = QMediaDevices::defaultAudioInput();
+    m_device = inputDevice(m_deviceId);
     if (m_device.isNull()) {
         fail(QStringLiteral("No microphone was found. Connect one and choose Hands Free again."));
         return;

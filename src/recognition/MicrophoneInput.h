@@ -1,5 +1,5 @@
 #pragma once
-// The default audio input device through Qt Multimedia, converted to 16 kHz mono.
+// An audio input device through Qt Multimedia, converted to 16 kHz mono.
 
 #include "recognition/AudioInput.h"
 #include "recognition/PcmConverter.h"
@@ -16,7 +16,8 @@ class QIODevice;
 class MicrophoneInput : public AudioInput {
     Q_OBJECT
 public:
-    MicrophoneInput();
+    // deviceId: the device to listen to; empty, or a device that is not there: the system's default.
+    explicit MicrophoneInput(const QByteArray &deviceId = {});
     ~MicrophoneInput() override;
 
     void start(Sink onSamples, FailureSink onFailure) override;
@@ -29,6 +30,7 @@ private:
     void fail(const QString &message);
     void checkFlow();
 
+    QByteArray m_deviceId;
     QAudioDevice m_device;
     std::unique_ptr<QAudioSource> m_source;
     std::unique_ptr<PcmConverter> m_converter;

@@ -28,3 +28,12 @@ QString grammarKey(const QString &phrase)
 {
     return grammarWords(phrase).join(QLatin1Char(' '));
 }
+
+QString spokenWords(const QString &hypothesis)
+{
+    QStringList kept;
+    for (const QString &word : hypothesis.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (grammarWords(word) == QStringList{word})
+            kept.append(word);
+    return kept.join(QLatin1Char(' '));
+}

@@ -11,3 +11,8 @@ QStringList grammarWords(const QString &phrase);
 
 // The words joined by single spaces: the form a hypothesis is compared in.
 QString grammarKey(const QString &phrase);
+
+// The words of a recogniser's hypothesis that a phrase can hold, joined by
+// single spaces: the recogniser's own pseudo-words (its garbage loop's, which
+// hold characters no phrase word has) are left out.
+QString spokenWords(const QString &hypothesis);

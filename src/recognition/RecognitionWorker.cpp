@@ -2,6 +2,11 @@
 
 #include "recognition/FileInput.h"
 #include "recognition/MicrophoneInput.h"
+#include "recognition/PhraseText.h"
+
+namespace {
+constexpr qint64 kLevelIntervalMs = 100;
+} // namespace
 
 RecognitionWorker::RecognitionWorker() = default;
 
@@ -31,11 +36,13 @@ void RecognitionWorker::start(const ListenRequest &request)
     }
     AudioInput *input = nullptr;
     if (request.audioFile.isEmpty())
-        input = new MicrophoneInput;
+        input = new MicrophoneInput(request.deviceId);
     else
         input = new FileInput(request.audioFile, request.paced);
     input->setParent(this);
     m_input = input;
+    m_level.take();
+    m_sinceLevel.start();
     const quint64 session = m_session;
     connect(input, &AudioInput::finished, this, [this, session] {
         report(m_decoder.finish());
@@ -58,14 +65,20 @@ void RecognitionWorker::stop()
 
 void RecognitionWorker::onSamples(const std::vector<int16_t> &samples)
 {
-    if (m_active)
-        report(m_decoder.feed(samples.data(), samples.size()));
+    if (!m_active)
+        return;
+    m_level.feed(samples.data(), samples.size());
+    if (m_sinceLevel.elapsed() >= kLevelIntervalMs) {
+        m_sinceLevel.restart();
+        emit level(m_session, m_level.take());
+    }
+    report(m_decoder.feed(samples.data(), samples.size()));
 }
 
 void RecognitionWorker::report(const std::vector<UtteranceResult> &results)
 {
     for (const UtteranceResult &r : results) {
-        emit heard(m_session, r.heard, r.phrase >= 0);
+        emit heard(m_session, spokenWords(r.heard), r.phrase >= 0);
         if (r.phrase >= 0)
             emit recognised(m_session, r.phrase);
     }

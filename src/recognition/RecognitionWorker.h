@@ -4,8 +4,11 @@
 // Each start carries a session number that every report repeats, so that the
 // widget can drop reports of a session it has already ended.
 
+#include "recognition/InputLevel.h"
 #include "recognition/SpeechDecoder.h"
 
+#include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -17,8 +20,9 @@ struct ListenRequest {
     quint64 session = 0;
     QStringList phrases;
     QString modelDir;
-    QString audioFile; // empty: the default microphone
+    QString audioFile; // empty: a microphone
     bool paced = false;
+    QByteArray deviceId; // the microphone's; empty: the system's default
 };
 
 class RecognitionWorker : public QObject {
@@ -36,6 +40,8 @@ signals:
     void heard(quint64 session, const QString &words, bool accepted);
     void failed(quint64 session, const QString &message);
     void inputFinished(quint64 session);
+    // How loud the input is (0 to 1), about ten times a second while listening.
+    void level(quint64 session, double level);
 
 private:
     void onSamples(const std::vector<int16_t> &samples);
@@ -46,5 +52,7 @@ private:
     QString m_loadedModel;
     quint64 m_session = 0;
     bool m_active = false;
+    InputLevel m_level;
+    QElapsedTimer m_sinceLevel;
     QPointer<AudioInput> m_input;
 };

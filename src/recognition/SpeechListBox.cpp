@@ -28,6 +28,13 @@ SpeechListBox::SpeechListBox(QWidget *parent) : QListWidget(parent), m_modelDir(
                 emit utteranceHeard(words, ok);
         },
         Qt::QueuedConnection);
+    connect(
+        m_worker, &RecognitionWorker::level, this,
+        [this](quint64 session, double level) {
+            if (session == m_session && m_listening)
+                emit inputLevel(level);
+        },
+        Qt::QueuedConnection);
     connect(m_worker, &RecognitionWorker::failed, this, &SpeechListBox::onFailed, Qt::QueuedConnection);
     connect(
         m_worker, &RecognitionWorker::inputFinished, this,
@@ -69,7 +76,7 @@ void SpeechListBox::setListening(bool listening)
         return;
     }
     m_listening = true;
-    ListenRequest request{m_session, m_phrases, m_modelDir, m_audioFile, m_paced};
+    ListenRequest request{m_session, m_phrases, m_modelDir, m_audioFile, m_paced, m_deviceId};
     QMetaObject::invokeMethod(
         worker, [worker, request] { worker->start(request); }, Qt::QueuedConnection);
 }
@@ -107,6 +114,7 @@ void SpeechListBox::selectRecognised(int index)
         return;
     setCurrentRow(index);
     scrollToItem(item(index));
+    emit phraseRecognised(m_phrases.at(index));
 }
 
 void SpeechListBox::setAudioFile(const QString &path, bool paced)

@@ -6,6 +6,7 @@
 // Decoding runs on a thread of the component; what it recognises arrives here
 // as a queued signal, so everything the program sees happens on its own thread.
 
+#include <QByteArray>
 #include <QListWidget>
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,10 @@ public:
     // WAV or raw recording heard through the same decoding path (paced: in
     // real time). Takes effect at the next setListening(true).
     void setAudioFile(const QString &path, bool paced = false);
+    // The microphone listened to (a device id of Qt Multimedia); empty for the
+    // system's default. Takes effect at the next setListening(true).
+    void setInputDevice(const QByteArray &deviceId) { m_deviceId = deviceId; }
+    QByteArray inputDevice() const { return m_deviceId; }
     // The folder of the PocketSphinx English model.
     void setModelDirectory(const QString &path);
     QString modelDirectory() const { return m_modelDir; }
@@ -57,6 +62,11 @@ signals:
     // An utterance was decided: the words the grammar found, and whether a
     // phrase was selected for them.
     void utteranceHeard(const QString &words, bool accepted);
+    // A phrase was recognised and is now the selected one.
+    void phraseRecognised(const QString &phrase);
+    // How loud the input is, from 0 (silence) to 1 (full scale), about ten
+    // times a second while listening.
+    void inputLevel(double level);
     // The recording given to setAudioFile has been heard to its end.
     void audioFinished();
 
@@ -69,6 +79,7 @@ private:
     quint64 m_session = 0; // the listening session whose results count
     QString m_audioFile;
     bool m_paced = false;
+    QByteArray m_deviceId;
     QString m_modelDir;
     QThread *m_thread = nullptr;
     RecognitionWorker *m_worker = nullptr;

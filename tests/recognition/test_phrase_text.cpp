@@ -29,6 +29,26 @@ private slots:
         QCOMPARE(::grammarWords(phrase), words);
     }
 
+    void spokenWords_data()
+    {
+        QTest::addColumn<QString>("hypothesis");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("a phrase") << "computer reload"
+                                  << "computer reload";
+        QTest::newRow("garbage phones between words") << "computer gbg_r gbg_iy lode"
+                                                      << "computer lode";
+        QTest::newRow("only garbage") << "gbg_ah gbg_k"
+                                      << "";
+        QTest::newRow("apostrophes stay") << "don't gbg_t stop"
+                                          << "don't stop";
+    }
+    void spokenWords()
+    {
+        QFETCH(QString, hypothesis);
+        QFETCH(QString, words);
+        QCOMPARE(::spokenWords(hypothesis), words);
+    }
+
     void mapsEspeakMnemonics_data()
     {
         QTest::addColumn<QString>("mnemonics");
