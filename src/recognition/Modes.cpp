@@ -54,6 +54,8 @@ void Modes::EnterEditorMode()
     m_form.ObWord2->setListening(false);
     m_form.TmrWordFind->stop();
     m_form.ObWord2->clearPhrases();
+    if (m_entered)
+        m_entered(ProgramMode::Editor);
 }
 
 void Modes::EnterHandsFreeMode()
@@ -76,6 +78,8 @@ void Modes::EnterHandsFreeMode()
         m_form.ObWord2->addPhrase(phraseOf(pcs, m_form.ObWord->item(i)->text()));
     m_form.ObWord2->setListening(true);
     m_form.TmrWordFind->start();
+    if (m_entered)
+        m_entered(ProgramMode::HandsFree);
 }
 
 void Modes::TmrWordFind_Timer()
@@ -99,4 +103,6 @@ void Modes::TmrWordFind_Timer()
     const QString command = state.AppWord.at(a, w).Command;
     if (m_play)
         m_play(command);
+    if (m_sent)
+        m_sent(phrase);
 }

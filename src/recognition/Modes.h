@@ -7,6 +7,8 @@
 
 class Form1;
 
+enum class ProgramMode { Editor, HandsFree };
+
 class Modes {
 public:
     explicit Modes(Form1 &form);
@@ -22,6 +24,10 @@ public:
 
     // What plays a recognised word's command (the keyboard playback).
     void setPlayer(std::function<void(const QString &)> play) { m_play = std::move(play); }
+    // Told when a mode entry has run to its end (a refused Hands Free ends in
+    // editor mode), and when the poll has played the command of a phrase.
+    void setModeObserver(std::function<void(ProgramMode)> entered) { m_entered = std::move(entered); }
+    void setSentObserver(std::function<void(const QString &phrase)> sent) { m_sent = std::move(sent); }
 
     // The phrase said for a word: the PCS, a space and the word; the word alone without a PCS.
     static QString phraseOf(const QString &pcs, const QString &word);
@@ -29,4 +35,6 @@ public:
 private:
     Form1 &m_form;
     std::function<void(const QString &)> m_play;
+    std::function<void(ProgramMode)> m_entered;
+    std::function<void(const QString &)> m_sent;
 };

@@ -7,6 +7,7 @@
 #include "ui/Form3.h"
 #include "ui/General.h"
 #include "ui/HelpCommands.h"
+#include "ui/StatusLine.h"
 #include "ui/SysTrayModule.h"
 
 #include <QApplication>
@@ -17,9 +18,10 @@
 
 namespace {
 
-// Client-area pixels of the window at 96 dpi.
+// Client-area pixels of the window at 96 dpi: the controls, then the status line.
 constexpr int ClientWidth = 410;
-constexpr int ClientHeight = 285;
+constexpr int ControlsHeight = 285;
+constexpr int ClientHeight = ControlsHeight + StatusLine::Height;
 
 QAction *addItem(QMenu *menu, const QString &caption)
 {
@@ -53,6 +55,7 @@ Form1::Form1(const QString &programFolder, QWidget *parent)
     m_desktopOpener = std::make_unique<DesktopDocumentOpener>();
     m_opener = m_desktopOpener.get();
     connectHandlers();
+    connectStatus();
 }
 
 Form1::~Form1() = default;
@@ -93,6 +96,10 @@ void Form1::buildControls()
 
     TmrWordFind = new QTimer(this);
     TmrWordFind->setInterval(500);
+
+    statusLine = new StatusLine(client);
+    statusLine->setObjectName(QStringLiteral("statusLine"));
+    statusLine->setGeometry(8, ControlsHeight, 393, StatusLine::Height - 2);
 }
 
 void Form1::buildMenus()

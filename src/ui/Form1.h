@@ -6,6 +6,7 @@
 #include "ui/AppState.h"
 #include "ui/CommandBox.h"
 #include "ui/ListBox.h"
+#include "ui/StatusText.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -22,6 +23,7 @@ class SysTrayModule;
 class ProfileEdits;
 class Form3;
 class DocumentOpener;
+class StatusLine;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -53,6 +55,9 @@ public:
     QLabel *Label1 = nullptr;
     CommandBox *Com = nullptr;
     QTimer *TmrWordFind = nullptr;
+    // Below the controls: the mode, the input level and the last utterance.
+    StatusLine *statusLine = nullptr;
+    const StatusText &status() const { return m_status; }
 
     // Menus and their items.
     QMenu *MnuFile = nullptr;
@@ -114,9 +119,13 @@ private:
     void buildControls();
     void buildMenus();
     void connectHandlers();
+    void connectStatus();
+    // Shows the status on the status line and the tray icon.
+    void refreshStatus();
 
     QString m_programFolder;
     AppState m_state;
+    StatusText m_status;
     DailyLog m_log;
     std::unique_ptr<General> m_general;
     std::unique_ptr<Modes> m_modes;

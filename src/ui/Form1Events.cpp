@@ -6,6 +6,7 @@
 #include "recognition/Modes.h"
 #include "recognition/SpeechListBox.h"
 #include "ui/General.h"
+#include "ui/StatusLine.h"
 #include "ui/SysTrayModule.h"
 
 #include <QCloseEvent>
@@ -55,6 +56,37 @@ void Form1::connectHandlers()
     connect(MnuHelp, &QAction::triggered, this, &Form1::MnuHelp_Click);
     connect(MnuDonate, &QAction::triggered, this, &Form1::MnuDonate_Click);
     connect(MnuAbout, &QAction::triggered, this, &Form1::MnuAbout_Click);
+}
+
+void Form1::connectStatus()
+{
+    m_modes->setModeObserver([this](ProgramMode mode) {
+        m_status.enterMode(mode);
+        refreshStatus();
+    });
+    m_modes->setSentObserver([this](const QString &phrase) {
+        m_status.commandSent(phrase);
+        refreshStatus();
+    });
+    connect(ObWord2, &SpeechListBox::utteranceHeard, this, [this](const QString &words, bool accepted) {
+        m_status.heard(words, accepted);
+        refreshStatus();
+    });
+    connect(ObWord2, &SpeechListBox::phraseRecognised, this, [this](const QString &phrase) {
+        m_status.phraseRecognised(phrase);
+        refreshStatus();
+    });
+    connect(ObWord2, &SpeechListBox::inputLevel, this, [this](double level) {
+        m_status.setLevel(level);
+        refreshStatus();
+    });
+    refreshStatus();
+}
+
+void Form1::refreshStatus()
+{
+    statusLine->showStatus(m_status);
+    m_tray->showMode(m_status.mode());
 }
 
 void Form1::closeEvent(QCloseEvent *event)

@@ -3,6 +3,8 @@
 #include "recognition/Modes.h"
 #include "ui/Form1.h"
 #include "ui/General.h"
+#include "ui/ModeIcon.h"
+#include "ui/StatusText.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -16,12 +18,23 @@ SysTrayModule::~SysTrayModule() = default;
 void SysTrayModule::AddTrayIcon()
 {
     if (!m_icon) {
-        m_icon = std::make_unique<QSystemTrayIcon>(m_form.windowIcon());
-        m_icon->setToolTip(QStringLiteral("Tellwick"));
+        m_icon = std::make_unique<QSystemTrayIcon>(modeIcon(m_form.windowIcon(), m_mode));
+        m_icon->setToolTip(StatusText::trayTip(m_mode));
         QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, &m_form,
                          [this](QSystemTrayIcon::ActivationReason reason) { TrayMessage(messageOf(reason)); });
     }
     m_icon->show();
+}
+
+void SysTrayModule::showMode(ProgramMode mode)
+{
+    if (mode == m_mode)
+        return;
+    m_mode = mode;
+    if (m_icon) {
+        m_icon->setIcon(modeIcon(m_form.windowIcon(), m_mode));
+        m_icon->setToolTip(StatusText::trayTip(m_mode));
+    }
 }
 
 void SysTrayModule::RemoveTrayIcon()

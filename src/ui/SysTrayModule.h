@@ -2,6 +2,9 @@
 // The notification-area icon of the main window, its pop-up menu, hiding and
 // showing the window, and the exit sequence.
 
+#include "recognition/Modes.h"
+
+#include <QIcon>
 #include <QString>
 #include <QSystemTrayIcon>
 
@@ -24,6 +27,8 @@ public:
     void AddTrayIcon();
     void RemoveTrayIcon();
     bool iconVisible() const;
+    // The icon's picture and tooltip tell the mode.
+    void showMode(ProgramMode mode);
     QSystemTrayIcon *icon() const { return m_icon.get(); }
 
     // Acts on one mouse message of the icon (514, 515, 517; others do nothing).
@@ -44,6 +49,7 @@ private:
     void showTrayMenu();
 
     Form1 &m_form;
+    ProgramMode m_mode = ProgramMode::Editor;
     std::unique_ptr<QSystemTrayIcon> m_icon;
     std::function<void()> m_endProcess;
 };

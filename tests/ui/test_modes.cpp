@@ -4,8 +4,11 @@
 #include "playback/backends/RecorderKeyboard.h"
 #include "recognition/Modes.h"
 #include "recognition/SpeechListBox.h"
+#include "ui/StatusLine.h"
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTest>
 
 namespace {
@@ -70,6 +73,50 @@ private slots:
         QVERIFY(form.MnuDisable->isChecked() && form.MnuRDisable->isChecked());
         form.MnuActions_Click();
         QVERIFY(form.MnuEditPCS->isEnabled());
+    }
+
+    // The status line and the tray icon tell the mode, the input level and
+    // what became of the last utterance; a refused Hands Free ends in Editor.
+    void theStatusFollowsTheModeAndWhatWasHeard()
+    {
+        HandsFreeFixture f;
+        Form1 &form = f.startWith(GameFile);
+        form.tray().AddTrayIcon();
+        QSystemTrayIcon *icon = form.tray().icon();
+        const QImage editorIcon = icon->icon().pixmap(22, 22).toImage();
+        QCOMPARE(form.statusLine->text(), QString("Editor: Not listening"));
+        QVERIFY(!form.statusLine->levelShown());
+        QCOMPARE(icon->toolTip(), QString("Tellwick: Editor"));
+
+        form.MnuHandsFree->trigger();
+        QCOMPARE(form.statusLine->text(), QString("Hands Free: Listening"));
+        QVERIFY(form.statusLine->levelShown());
+        QCOMPARE(icon->toolTip(), QString("Tellwick: Hands Free"));
+        QVERIFY(icon->icon().pixmap(22, 22).toImage() != editorIcon);
+        // The silence it hears is dithered and noised: a low level, but a level.
+        QSignalSpy levels(form.ObWord2, &SpeechListBox::inputLevel);
+        QVERIFY(levels.wait(5000));
+        QVERIFY(levels.last().at(0).toDouble() < 0.5);
+
+        f.hear(1);
+        QCOMPARE(form.statusLine->text(), QString("Hands Free: \"computer reload\" recognised"));
+        form.modes().TmrWordFind_Timer();
+        QCOMPARE(f.played, QStringList{"R"});
+        QCOMPARE(form.statusLine->text(), QString("Hands Free: \"computer reload\": command sent"));
+        emit form.ObWord2->utteranceHeard("computer relish", false);
+        QCOMPARE(form.statusLine->text(), QString("Hands Free: Heard \"computer relish\": not a command"));
+
+        form.MnuRDisable->trigger();
+        QCOMPARE(form.statusLine->text(), QString("Editor: Not listening"));
+        QVERIFY(!form.statusLine->levelShown());
+        QCOMPARE(icon->toolTip(), QString("Tellwick: Editor"));
+        QCOMPARE(icon->icon().pixmap(22, 22).toImage(), editorIcon);
+
+        form.ObApp->selectIndex(2); // a profile without words
+        form.ObApp_KeyUp();
+        form.MnuHandsFree->trigger();
+        QCOMPARE(form.statusLine->text(), QString("Editor: Not listening"));
+        QCOMPARE(icon->toolTip(), QString("Tellwick: Editor"));
     }
 
     void anEmptyWordListIsRefused()

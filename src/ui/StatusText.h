@@ -1,0 +1,39 @@
+#pragma once
+// What the main window's status line says: the mode, how loud the input is
+// while listening, and what became of the last utterance. It follows the
+// events of the modes and of the speech list box; the widget only shows it.
+
+#include "recognition/Modes.h"
+
+#include <QString>
+
+class StatusText {
+public:
+    // A mode was entered: the level and the last utterance start afresh.
+    void enterMode(ProgramMode mode);
+    // The input level, 0 (silence) to 1 (full scale); kept only while listening.
+    void setLevel(double level);
+    // An utterance was decided: the words heard, and whether they selected a
+    // phrase (a selected phrase is told by phraseRecognised instead).
+    void heard(const QString &words, bool accepted);
+    void phraseRecognised(const QString &phrase);
+    // The poll played the command of the phrase's word.
+    void commandSent(const QString &phrase);
+
+    ProgramMode mode() const { return m_mode; }
+    QString modeText() const;
+    // The meter shows while listening; its value in percent.
+    bool levelShown() const { return m_mode == ProgramMode::HandsFree; }
+    int levelPercent() const;
+    QString utteranceText() const;
+    // The whole line in one string: the mode, then the utterance.
+    QString text() const;
+
+    // The tray icon's tooltip in a mode.
+    static QString trayTip(ProgramMode mode);
+
+private:
+    ProgramMode m_mode = ProgramMode::Editor;
+    double m_level = 0.0;
+    QString m_utterance;
+};
