@@ -1,8 +1,10 @@
 #include "history/TextFile.h"
 
 #include "common/AnsiCodec.h"
+#include "history/FileAccess.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace textfile {
@@ -65,31 +67,29 @@ QStringList splitLines(const QString &text)
 
 ReadResult readAll(const QString &path)
 {
+    fileaccess::RegularRead read = fileaccess::readRegularFile(path, MaxFileBytes);
     ReadResult result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
-        return result;
-    }
-    result.bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.error = file.errorString();
-        result.bytes.clear();
-        return result;
-    }
-    result.ok = true;
+    result.ok = read.ok;
+    result.bytes = std::move(read.bytes);
+    result.error = read.error;
     return result;
 }
 
 bool canOpenForReading(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly);
+    return fileaccess::canOpenRegularFile(path);
 }
 
 WriteResult replaceFile(const QString &path, const QByteArray &bytes)
 {
     WriteResult result;
+    // Only a regular file is replaced: the new contents never take the place
+    // of a pipe, a device or whatever a link points at that is not a file.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile() && !target.isDir()) {
+        result.error = fileaccess::notRegularError();
+        return result;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         result.error = file.errorString();

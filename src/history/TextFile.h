@@ -19,14 +19,22 @@ bool isEncodable(QChar c);
 // LF does not end a line. The text after the last CR is a line when not empty.
 QStringList splitLines(const QString &text);
 
+// The most any text file of the program may hold. A full command table of
+// 1025 x 1025 entries at Default.voi's average of 17 bytes is 17 MiB; the
+// limit is far above that, and keeps a runaway file from exhausting memory.
+inline constexpr qint64 MaxFileBytes = 64 * 1024 * 1024;
+
 struct ReadResult {
     bool ok = false;
     QByteArray bytes;
     QString error; // for a person: why the file could not be read
 };
+// Only a regular file of at most MaxFileBytes is read; a pipe, a device or a
+// folder is refused at once, with the reason in error.
 ReadResult readAll(const QString &path);
 
-// True when the file can be opened for reading (and is closed again at once).
+// True when the file is a regular file that can be opened for reading (and is
+// closed again at once); a pipe or device is never waited on.
 bool canOpenForReading(const QString &path);
 
 struct WriteResult {
@@ -35,6 +43,7 @@ struct WriteResult {
 };
 // Writes the new contents beside the file, flushes them to disk and renames
 // them over it in one step, so the old file stays whole when anything fails.
+// A target that exists but is not a regular file (a pipe, a device) is refused.
 WriteResult replaceFile(const QString &path, const QByteArray &bytes);
 
 // Appends bytes in one open-write-close; false when the file cannot be written.

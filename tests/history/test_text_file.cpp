@@ -6,7 +6,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/Fifo.h"
 #include "support/FileSizeLimit.h"
+
+#include <memory>
 
 class TestTextFile : public QObject {
     Q_OBJECT
@@ -83,6 +86,82 @@ private slots:
         const textfile::ReadResult result = textfile::readAll("/nonexistent/folder/file.voi");
         QVERIFY(!result.ok);
         QVERIFY(!result.error.isEmpty());
+    }
+
+    void onlyRegularFilesAreRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("opens"); // whether the recent list keeps it, so that its load can say why
+        QTest::newRow("a named pipe without a writer") << "fifo"
+                                                       << "Not a regular file" << false;
+        QTest::newRow("an endless device") << "/dev/zero"
+                                           << "Not a regular file" << false;
+        QTest::newRow("a link to an endless device") << "link"
+                                                     << "Not a regular file" << false;
+        QTest::newRow("a folder") << "folder"
+                                  << "Is a directory" << false;
+        QTest::newRow("a file past the limit") << "huge"
+                                               << "The file is larger than 64 MiB" << true;
+    }
+    void onlyRegularFilesAreRead()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QFETCH(bool, opens);
+        QTemporaryDir dir;
+        QString path = dir.filePath("x.voi");
+        std::unique_ptr<Fifo> fifo;
+        if (kind == "fifo") {
+            fifo = std::make_unique<Fifo>(path);
+            QVERIFY(fifo->created());
+        } else if (kind == "link") {
+            QVERIFY(QFile::link("/dev/zero", path));
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkdir(path));
+        } else if (kind == "huge") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(textfile::MaxFileBytes + 1)); // sparse: no real disk used
+        } else {
+            path = kind;
+        }
+        QCOMPARE(textfile::canOpenForReading(path), opens);
+        const textfile::ReadResult result = textfile::readAll(path);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.error, reason);
+        QVERIFY(result.bytes.isEmpty());
+    }
+
+    void aFileAtTheLimitIsRead()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("x.voi");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(textfile::MaxFileBytes));
+        f.close();
+        QVERIFY(textfile::canOpenForReading(path));
+        const textfile::ReadResult result = textfile::readAll(path);
+        QVERIFY(result.ok);
+        QCOMPARE(result.bytes.size(), textfile::MaxFileBytes);
+    }
+
+    void aPipeIsNeverReplaced()
+    {
+        QTemporaryDir dir;
+        const Fifo fifo(dir.filePath("pipe"));
+        QVERIFY(fifo.created());
+        QVERIFY(QFile::link(fifo.path(), dir.filePath("x.voi")));
+        for (const QString &path : {fifo.path(), dir.filePath("x.voi")}) {
+            const textfile::WriteResult result = textfile::replaceFile(path, "data");
+            QVERIFY(!result.ok);
+            QCOMPARE(result.error, QString("Not a regular file"));
+        }
+        struct stat st;
+        QVERIFY(::stat(QFile::encodeName(fifo.path()).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                 (QStringList{"pipe", "x.voi"}));
     }
 
     void encodeRefusesNothingButMarksUnencodable()

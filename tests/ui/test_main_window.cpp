@@ -1,6 +1,7 @@
 // The main window as a user meets it: start-up, the lists, the menus and the File menu.
 #include "MainWindowFixture.h"
 #include "recognition/SpeechListBox.h"
+#include "support/Fifo.h"
 #include "support/WidgetHelpers.h"
 #include "ui/Form3.h"
 #include "ui/HelpCommands.h"
@@ -378,6 +379,28 @@ private slots:
         QVERIFY(!f.dialogs.messages.isEmpty());
         QVERIFY(f.dialogs.messages.last().text.contains("never there.voi"));
         QCOMPARE(f.recentLines().first(), QString()); // pruned again
+    }
+
+    void onlyRegularFilesAreOpened()
+    {
+        MainWindowFixture f;
+        const Fifo fifo(f.folder.file("pipe.voi"));
+        QVERIFY(fifo.created());
+        const QString real = f.voiceFile("Real.voi", SampleVoiceFile);
+        f.writeRecent({fifo.path(), "/dev/zero", real});
+        Form1 &form = f.start();
+        QCOMPARE(form.state().CurrentVoiFile, real); // the pipe and the device were pruned, without a wait
+        QCOMPARE(f.recentLines().mid(0, 2), (QStringList{real, ""}));
+        QVERIFY(f.dialogs.messages.isEmpty());
+        for (const QString &path : {fifo.path(), QString("/dev/zero")}) {
+            f.dialogs.fileNames = {path};
+            form.MnuOpen_Click();
+            QCOMPARE(form.state().CurrentVoiFile, path);
+            QCOMPARE(form.ObApp->count(), 0);
+            QCOMPARE(f.dialogs.messages.last().text,
+                     "Tellwick could not read the voice file \"" + path + "\": Not a regular file");
+            QCOMPARE(f.recentLines().first(), real);
+        }
     }
 
     void failedSaveIsReportedAndTheFileStaysWhole()

@@ -1,0 +1,38 @@
+#pragma once
+// The file system calls whose behaviour differs by platform: reading a file
+// only when it is a regular one, and making a rename in a folder durable.
+
+#include <QByteArray>
+#include <QString>
+
+namespace fileaccess {
+
+struct RegularRead {
+    bool ok = false;
+    QByteArray bytes;
+    QString error; // for a person: why the file could not be read
+};
+
+// Reads the whole file when it is a regular file of at most maxBytes. A pipe,
+// a device or a folder is refused without waiting on it or reading from it.
+RegularRead readRegularFile(const QString &path, qint64 maxBytes);
+
+// True when path is a regular file that can be opened for reading; opens it
+// the same way, so a pipe or device never blocks the caller.
+bool canOpenRegularFile(const QString &path);
+
+// Flushes the folder's entries (a rename done in it) to the disk; false when
+// the folder could not be synced.
+bool syncFolder(const QString &folder);
+
+// The reasons both backends give for a refusal.
+inline QString notRegularError()
+{
+    return QStringLiteral("Not a regular file");
+}
+inline QString tooLargeError(qint64 maxBytes)
+{
+    return QStringLiteral("The file is larger than %1 MiB").arg(maxBytes / (1024 * 1024));
+}
+
+} // namespace fileaccess

@@ -1,0 +1,111 @@
+// Regular files and folder syncs on POSIX systems.
+#include "history/FileAccess.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fileaccess {
+namespace {
+
+// A descriptor that is closed when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// O_NONBLOCK makes the open of a FIFO without a writer return at once; on a
+// regular file the flag changes nothing.
+int openWithoutBlocking(const QString &path, int extraFlags = 0)
+{
+    int fd;
+    do
+        fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | extraFlags);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Empty when the descriptor is a regular file, else why it is refused.
+QString notRegularReason(int fd)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return qt_error_string(errno);
+    if (S_ISDIR(st.st_mode))
+        return qt_error_string(EISDIR);
+    if (!S_ISREG(st.st_mode))
+        return notRegularError();
+    return QString();
+}
+
+} // namespace
+
+RegularRead readRegularFile(const QString &path, qint64 maxBytes)
+{
+    RegularRead result;
+    const Descriptor fd(openWithoutBlocking(path));
+    if (fd.get() < 0) {
+        result.error = qt_error_string(errno);
+        return result;
+    }
+    result.error = notRegularReason(fd.get());
+    if (!result.error.isEmpty())
+        return result;
+    // Read up to one byte past the limit: a file that grows while it is read
+    // is refused like one that was too large from the start.
+    QByteArray bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            result.error = qt_error_string(errno);
+            return result;
+        }
+        if (n == 0)
+            break;
+        if (bytes.size() + n > maxBytes) {
+            result.error = tooLargeError(maxBytes);
+            return result;
+        }
+        bytes.append(buffer, n);
+    }
+    result.ok = true;
+    result.bytes = std::move(bytes);
+    return result;
+}
+
+bool canOpenRegularFile(const QString &path)
+{
+    const Descriptor fd(openWithoutBlocking(path));
+    return fd.get() >= 0 && notRegularReason(fd.get()).isEmpty();
+}
+
+bool syncFolder(const QString &folder)
+{
+    const Descriptor fd(openWithoutBlocking(folder, O_DIRECTORY));
+    if (fd.get() < 0)
+        return false;
+    int rc;
+    do
+        rc = ::fsync(fd.get());
+    while (rc != 0 && errno == EINTR);
+    return rc == 0;
+}
+
+} // namespace fileaccess
