@@ -111,6 +111,8 @@ WriteResult replaceFile(const QString &path, const QByteArray &bytes)
         result.error = file.errorString();
         return result;
     }
+    // The rename is durable only once the folder that holds the name is synced.
+    fileaccess::syncFolder(QFileInfo(QFileInfo(path).canonicalFilePath()).absolutePath());
     result.ok = true;
     return result;
 }

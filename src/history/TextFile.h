@@ -42,8 +42,9 @@ struct WriteResult {
     QString error;
 };
 // Writes the new contents beside the file, flushes them to disk and renames
-// them over it in one step, so the old file stays whole when anything fails.
-// A target that exists but is not a regular file (a pipe, a device) is refused.
+// them over it in one step, so the old file stays whole when anything fails;
+// then syncs the folder, so the new name survives a power cut too. A target
+// that exists but is not a regular file (a pipe, a device) is refused.
 WriteResult replaceFile(const QString &path, const QByteArray &bytes);
 
 // Appends bytes in one open-write-close; false when the file cannot be written.

@@ -3,6 +3,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -10,6 +13,40 @@
 #include "support/FileSizeLimit.h"
 
 #include <memory>
+
+namespace {
+
+// The system calls of a save, among them every one that a kill can land on.
+const QString SaveCalls = QStringLiteral("openat,write,fdatasync,fsync,fchmod,linkat,rename,renameat,renameat2,close");
+
+// Runs one save of text over path in a process of its own under strace; the
+// exit code, or -1 when it could not run.
+int tracedSave(const QString &path, const QByteArray &text, const QStringList &straceOptions)
+{
+    QProcess p;
+    p.start(QStandardPaths::findExecutable("strace"),
+            QStringList{"-f", "-e", "trace=" + SaveCalls} + straceOptions + QStringList{REPLACE_ONCE, path, text});
+    if (!p.waitForFinished(60000))
+        return -1;
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// The first line from on that re finds something in, or -1.
+qsizetype findLine(const QStringList &lines, const QRegularExpression &re, qsizetype from = 0)
+{
+    for (qsizetype i = from; i < lines.size(); ++i)
+        if (re.match(lines[i]).hasMatch())
+            return i;
+    return -1;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
 
 class TestTextFile : public QObject {
     Q_OBJECT
@@ -162,6 +199,53 @@ private slots:
         QVERIFY(::stat(QFile::encodeName(fifo.path()).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
                  (QStringList{"pipe", "x.voi"}));
+    }
+
+    void theFolderIsSyncedAfterTheRename()
+    {
+        QVERIFY2(!QStandardPaths::findExecutable("strace").isEmpty(), "strace is needed (scripts/packages.txt)");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("x.voi");
+        QVERIFY(textfile::replaceFile(path, "old\r\n").ok);
+        const QString log = dir.filePath("strace.log");
+        QCOMPARE(tracedSave(path, "new\r\n", {"-o", log}), 0);
+        QCOMPARE(contents(path), QByteArray("new\r\n"));
+        const QStringList calls = QString::fromLocal8Bit(contents(log)).split('\n');
+        const qsizetype renamed =
+            findLine(calls, QRegularExpression("rename(at2?)?\\(.*\"" + QRegularExpression::escape(path) + "\".*= 0$"));
+        QVERIFY2(renamed >= 0, qPrintable(calls.join('\n')));
+        // After the rename: the folder is opened and synced.
+        const QRegularExpression openFolder("openat\\(AT_FDCWD, \"" + QRegularExpression::escape(dir.path()) +
+                                            "\", [^)]*O_DIRECTORY[^)]*\\) = (\\d+)$");
+        const qsizetype opened = findLine(calls, openFolder, renamed);
+        QVERIFY2(opened > renamed, qPrintable(calls.mid(renamed).join('\n')));
+        const QString fd = openFolder.match(calls[opened]).captured(1);
+        QVERIFY2(findLine(calls, QRegularExpression("fsync\\(" + fd + "\\) += 0$"), opened) > opened,
+                 qPrintable(calls.mid(opened).join('\n')));
+    }
+
+    void aKillAtAnyStepLeavesTheOldFileOrTheNew()
+    {
+        QVERIFY2(!QStandardPaths::findExecutable("strace").isEmpty(), "strace is needed (scripts/packages.txt)");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("x.voi");
+        const QRegularExpression leftover("^x\\.voi\\.[A-Za-z]{6}$");
+        int step = 1;
+        for (;; ++step) {
+            QVERIFY(textfile::replaceFile(path, "old\r\n").ok);
+            const int exitCode = tracedSave(
+                path, "new\r\n",
+                {"-o", "/dev/null", "-e", "inject=" + SaveCalls + ":signal=KILL:when=" + QString::number(step)});
+            const QByteArray now = contents(path);
+            QVERIFY2(now == "old\r\n" || now == "new\r\n", qPrintable(QString("step %1: %2").arg(step).arg(now)));
+            for (const QString &name : QDir(dir.path()).entryList(QDir::Files))
+                QVERIFY2(name == "x.voi" || leftover.match(name).hasMatch(), qPrintable(name));
+            if (exitCode == 0)
+                break; // the save ran to its end: every step before it was killed once
+            QVERIFY2(step < 1000, "the save never ran to its end");
+        }
+        QCOMPARE(contents(path), QByteArray("new\r\n"));
+        QVERIFY(step > 10);
     }
 
     void encodeRefusesNothingButMarksUnencodable()
