@@ -80,6 +80,21 @@ bool canOpenForReading(const QString &path)
     return fileaccess::canOpenRegularFile(path);
 }
 
+namespace {
+
+// Qt reports a write that stopped short, with no error from the system, as an
+// unknown error; a regular file's write stops short only when the disk (or
+// the file size the process may write) has no more room.
+QString writeError(const QFileDevice &file)
+{
+    const QString reason = file.errorString();
+    if (reason.isEmpty() || reason == QLatin1String("Unknown error"))
+        return QStringLiteral("No space left on device");
+    return reason;
+}
+
+} // namespace
+
 WriteResult replaceFile(const QString &path, const QByteArray &bytes)
 {
     WriteResult result;
@@ -96,14 +111,14 @@ WriteResult replaceFile(const QString &path, const QByteArray &bytes)
         return result;
     }
     if (file.write(bytes) != bytes.size()) {
-        result.error = file.errorString();
+        result.error = writeError(file);
         file.cancelWriting();
         return result;
     }
     // Qt 6.4's commit() ignores a failure of its own final flush and renames a
     // short file over the old one, so the buffered bytes are flushed here first.
     if (!file.flush()) {
-        result.error = file.errorString();
+        result.error = writeError(file);
         file.cancelWriting();
         return result;
     }
@@ -120,11 +135,17 @@ WriteResult replaceFile(const QString &path, const QByteArray &bytes)
 bool appendToFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return false;
-    const bool written = file.write(bytes) == bytes.size();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    const qint64 before = file.size();
+    const qint64 written = file.write(bytes);
+    if (written == bytes.size())
+        return true;
+    // A write cut short (a full disk) is taken back, so that the next append
+    // does not continue a broken line; unless another writer appended since.
+    if (written > 0 && file.size() == before + written)
+        file.resize(before);
+    return false;
 }
 
 } // namespace textfile

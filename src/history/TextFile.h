@@ -47,7 +47,8 @@ struct WriteResult {
 // that exists but is not a regular file (a pipe, a device) is refused.
 WriteResult replaceFile(const QString &path, const QByteArray &bytes);
 
-// Appends bytes in one open-write-close; false when the file cannot be written.
+// Appends bytes in one open-write-close, whole or not at all: a write that the
+// disk cuts short is taken back. False when the bytes were not appended.
 bool appendToFile(const QString &path, const QByteArray &bytes);
 
 } // namespace textfile

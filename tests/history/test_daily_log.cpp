@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/FileSizeLimit.h"
+
 namespace {
 
 QByteArray readFile(const QString &path)
@@ -104,6 +106,21 @@ private slots:
         }
         DailyLog(dir.path()).EnsureLogsFolder();
         QCOMPARE(QFileInfo(dir.filePath("Logs")).isDir() && existing != "Logs", created);
+    }
+
+    void aLineThatTheDiskCutsShortIsTakenBack()
+    {
+        QTemporaryDir dir;
+        QDateTime moment(QDate(2026, 1, 2), QTime(10, 0));
+        DailyLog log(dir.path(), clockAt(&moment, QLocale(QLocale::English, QLocale::UnitedKingdom)));
+        log.EnsureLogsFolder();
+        log.WriteLog("first");
+        {
+            const FileSizeLimit nearlyFull(7 + 5); // room for "first" and five more bytes
+            log.WriteLog("a line too long for the room left");
+        }
+        log.WriteLog("next");
+        QCOMPARE(readFile(dir.filePath("Logs/02-01-2026.log")), QByteArray("first\r\nnext\r\n"));
     }
 
     void writingWithoutAFolderFailsQuietly()

@@ -112,6 +112,7 @@ private slots:
             result = textfile::replaceFile(path, QByteArray(4096, 'x'));
         }
         QVERIFY(!result.ok);
+        QCOMPARE(result.error, QString("No space left on device")); // the write stopped part-way
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("[Old]\r\n\r\n"));
