@@ -7,6 +7,7 @@
 #include "ui/Form3.h"
 #include "ui/General.h"
 #include "ui/HelpCommands.h"
+#include "ui/MicrophoneMenu.h"
 #include "ui/StatusLine.h"
 #include "ui/SysTrayModule.h"
 
@@ -51,6 +52,7 @@ Form1::Form1(const QString &programFolder, QWidget *parent)
     m_modes = std::make_unique<Modes>(*this);
     m_modes->setPlayer([](const QString &command) { PlayCommand(command); });
     m_tray = std::make_unique<SysTrayModule>(*this);
+    m_microphone = std::make_unique<MicrophoneMenu>(*this, MnuMicrophone);
     m_edits = std::make_unique<ProfileEdits>(*this);
     m_desktopOpener = std::make_unique<DesktopDocumentOpener>();
     m_opener = m_desktopOpener.get();
@@ -131,6 +133,9 @@ void Form1::buildMenus()
     MnuDisable->setChecked(true);
     MnuActions->addSeparator();
     MnuEditPCS = addItem(MnuActions, QStringLiteral("&PCS..."));
+
+    // Filled with the input devices each time it opens.
+    MnuMicrophone = bar->addMenu(QStringLiteral("&Microphone"));
 
     MnuTopHelp = bar->addMenu(QStringLiteral("&Help"));
     MnuHelp = addItem(MnuTopHelp, QStringLiteral("&Help..."));

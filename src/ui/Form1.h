@@ -24,6 +24,7 @@ class ProfileEdits;
 class Form3;
 class DocumentOpener;
 class StatusLine;
+class MicrophoneMenu;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -81,6 +82,9 @@ public:
     QAction *MnuHandsFree = nullptr;
     QAction *MnuDisable = nullptr;
     QAction *MnuEditPCS = nullptr;
+    // The input devices Hands Free can listen to.
+    QMenu *MnuMicrophone = nullptr;
+    MicrophoneMenu &microphone() { return *m_microphone; }
     QMenu *MnuIconRightClick = nullptr;
     QAction *MnuRHandsfree = nullptr;
     QAction *MnuRDisable = nullptr;
@@ -130,6 +134,7 @@ private:
     std::unique_ptr<General> m_general;
     std::unique_ptr<Modes> m_modes;
     std::unique_ptr<SysTrayModule> m_tray;
+    std::unique_ptr<MicrophoneMenu> m_microphone;
     std::unique_ptr<ProfileEdits> m_edits;
     std::unique_ptr<Form3> m_form3; // created on the first About, then only hidden
     std::unique_ptr<DocumentOpener> m_desktopOpener;

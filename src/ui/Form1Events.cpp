@@ -6,6 +6,7 @@
 #include "recognition/Modes.h"
 #include "recognition/SpeechListBox.h"
 #include "ui/General.h"
+#include "ui/MicrophoneMenu.h"
 #include "ui/StatusLine.h"
 #include "ui/SysTrayModule.h"
 
@@ -63,6 +64,8 @@ void Form1::connectStatus()
     m_modes->setModeObserver([this](ProgramMode mode) {
         m_status.enterMode(mode);
         refreshStatus();
+        if (mode == ProgramMode::HandsFree)
+            m_microphone->checkDevice();
     });
     m_modes->setSentObserver([this](const QString &phrase) {
         m_status.commandSent(phrase);

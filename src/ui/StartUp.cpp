@@ -2,6 +2,7 @@
 #include "ui/Form1.h"
 
 #include "ui/General.h"
+#include "ui/MicrophoneMenu.h"
 
 void Form1::Form_Load()
 {
@@ -14,4 +15,5 @@ void Form1::Form_Load()
         m_state.RecentMenuEnabled = true;
         m_general->RefreshRecentMenu();
     }
+    m_microphone->load();
 }

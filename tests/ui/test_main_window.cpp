@@ -5,6 +5,7 @@
 #include "support/WidgetHelpers.h"
 #include "ui/Form3.h"
 #include "ui/HelpCommands.h"
+#include "ui/StatusLine.h"
 
 #include <QMenuBar>
 #include <QTest>
@@ -104,7 +105,7 @@ private slots:
         QStringList top;
         for (const QAction *a : form.menuBar()->actions())
             top << a->text();
-        QCOMPARE(top, (QStringList{"&File", "&View", "&Actions", "&Help"}));
+        QCOMPARE(top, (QStringList{"&File", "&View", "&Actions", "&Microphone", "&Help"}));
         QCOMPARE(captions(form.MnuFile), (QStringList{"&New...", "&Open Existing", "-", "&Delete Current .voi", "-",
                                                       "&Recent Files", "-", "&Exit"}));
         QCOMPARE(captions(form.MnuView), QStringList{"&Hide Tellwick"});
@@ -121,6 +122,9 @@ private slots:
         QCOMPARE(form.ObWord->geometry(), QRect(208, 32, 193, 212));
         QCOMPARE(form.ObWord2->geometry(), form.ObWord->geometry());
         QCOMPARE(form.Com->geometry(), QRect(208, 264, 193, 19));
+        // The status line is below every control, and the window grew by its height.
+        QCOMPARE(form.statusLine->geometry(), QRect(8, 285, 393, 18));
+        QCOMPARE(form.centralWidget()->size(), QSize(410, 305));
         QCOMPARE(form.Label1->text(), QString("Command Issued:"));
         QVERIFY(!form.Com->isEnabled());
         QVERIFY(!form.ObWord2->isVisible());
