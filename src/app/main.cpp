@@ -1,4 +1,5 @@
 // Tellwick: drive games and other programs by voice.
+#include "history/DataFolder.h"
 #include "playback/QtPlayback.h"
 #include "ui/Form1.h"
 #include "ui/MessageBox.h"
@@ -18,9 +19,13 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tellwick"));
     QApplication::setQuitOnLastWindowClosed(false); // closing the window only hides it
-    Form1 form(QCoreApplication::applicationDirPath());
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const datafolder::DataFolder data = datafolder::resolve(programFolder);
+    Form1 form(programFolder, data.path.isEmpty() ? programFolder : data.path);
     form.Form_Load();
     form.showCentred();
+    if (data.path.isEmpty())
+        ShowWarning(&form, datafolder::noWritableFolderMessage(data, programFolder));
     // Where keys cannot be sent (no X display), the user hears of it once, now.
     playback::setPlaybackNoticeHandler([&form](const QString &message) { ShowWarning(&form, message); });
     playback::checkPlaybackDisplay();

@@ -1,6 +1,8 @@
 #include "launcher/Launcher.h"
 
+#include "history/DataFolder.h"
 #include "launcher/FirstRun.h"
+#include "launcher/PerUserFolder.h"
 #include "launcher/StartTellwick.h"
 
 #include <cstdio>
@@ -14,10 +16,20 @@ QString startFailureMessage(const QString &program, const QString &reason)
 
 QString runLauncher(const QString &programFolder)
 {
-    const SeedOutcome seed = SeedRecentList(programFolder);
-    if (seed.result == SeedResult::WriteFailed) {
-        // The marker is gone already; Tellwick starts with an empty list instead.
-        std::fprintf(stderr, "Pradlow: could not write Recent.dat: %s\n", qUtf8Printable(seed.error));
+    // The user's files live where they can be written; with no such folder
+    // nothing is seeded, and Tellwick tells the user at its start.
+    const datafolder::DataFolder data = datafolder::resolve(programFolder);
+    if (data.perUser) {
+        const QString failed = preparePerUserFolder(programFolder, data.path);
+        if (!failed.isEmpty())
+            std::fprintf(stderr, "Pradlow: %s\n", qUtf8Printable(failed));
+    }
+    if (!data.path.isEmpty()) {
+        const SeedOutcome seed = SeedRecentList(data.path);
+        if (seed.result == SeedResult::WriteFailed) {
+            // The marker is gone already; Tellwick starts with an empty list instead.
+            std::fprintf(stderr, "Pradlow: could not write Recent.dat: %s\n", qUtf8Printable(seed.error));
+        }
     }
 
     const StartOutcome start = startTellwick(programFolder);

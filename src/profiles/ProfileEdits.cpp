@@ -137,7 +137,7 @@ void ProfileEdits::createNewVoiceFile(const QString &name)
 {
     Form2 *dialog = m_form2;
     AppState &state = m_form.state();
-    const QString path = profileentry::newVoiceFilePath(m_form.programFolder(), name);
+    const QString path = profileentry::newVoiceFilePath(m_form.dataFolder(), name);
     const profileentry::CreateResult created = profileentry::createEmptyFile(path);
     if (created.outcome == profileentry::CreateOutcome::Exists) {
         ShowMessage(dialog, QStringLiteral("File already exists. Please choose another name"),

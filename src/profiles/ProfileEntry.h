@@ -41,7 +41,8 @@ bool deleteApp(CommandTable &table, const QString &app);
 bool applyEntry(CommandTable &table, DialogKind kind, const QString &text, const QString &selectedApp,
                 const QString &selectedWord, int appSlot);
 
-// New voice files live in the program folder.
+// New voice files live in the folder of the user's files (the program folder
+// when it can be written).
 QString newVoiceFilePath(const QString &programFolder, const QString &name);
 
 enum class CreateOutcome { Created, Exists, Failed };

@@ -38,8 +38,10 @@ static void initIconResource()
     Q_INIT_RESOURCE(icon);
 }
 
-Form1::Form1(const QString &programFolder, QWidget *parent)
-    : QMainWindow(parent), m_programFolder(programFolder), m_log(programFolder)
+Form1::Form1(const QString &programFolder, QWidget *parent) : Form1(programFolder, programFolder, parent) {}
+
+Form1::Form1(const QString &programFolder, const QString &dataFolder, QWidget *parent)
+    : QMainWindow(parent), m_programFolder(programFolder), m_dataFolder(dataFolder), m_log(dataFolder)
 {
     setWindowTitle(QStringLiteral("Tellwick"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |

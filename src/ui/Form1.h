@@ -29,7 +29,10 @@ class MicrophoneMenu;
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
-    // programFolder: where Recent.dat, the Logs folder and new voice files live.
+    // programFolder: where the program and its guide are. dataFolder: where
+    // Recent.dat, the Logs folder and new voice files live (the program folder
+    // itself when that can be written, see history/DataFolder.h).
+    Form1(const QString &programFolder, const QString &dataFolder, QWidget *parent = nullptr);
     explicit Form1(const QString &programFolder, QWidget *parent = nullptr);
     ~Form1() override;
 
@@ -44,6 +47,7 @@ public:
     SysTrayModule &tray() { return *m_tray; }
     DailyLog &log() { return m_log; }
     const QString &programFolder() const { return m_programFolder; }
+    const QString &dataFolder() const { return m_dataFolder; }
     // How Help and Donate hand documents to other programs; tests install their own (not owned).
     void setDocumentOpener(DocumentOpener *opener) { m_opener = opener; }
     Form3 *credits() const { return m_form3.get(); }
@@ -128,6 +132,7 @@ private:
     void refreshStatus();
 
     QString m_programFolder;
+    QString m_dataFolder;
     AppState m_state;
     StatusText m_status;
     DailyLog m_log;

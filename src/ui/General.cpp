@@ -10,9 +10,9 @@ QString General::version()
     return QStringLiteral(TELLWICK_VERSION);
 }
 
-QString General::programFile(const QString &name) const
+QString General::dataFile(const QString &name) const
 {
-    return m_form.programFolder() + QLatin1Char('/') + name;
+    return m_form.dataFolder() + QLatin1Char('/') + name;
 }
 
 QString General::stampedLine(const QString &lead) const

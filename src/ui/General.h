@@ -41,7 +41,8 @@ public:
     void EnsureLogsFolder();
     void WriteLog(const QString &text);
 
-    QString programFile(const QString &name) const;
+    // name in the folder of the user's files.
+    QString dataFile(const QString &name) const;
     // The program's version: major.minor.revision.
     static QString version();
     // The file-opened line's time; the start and close lines: lead, then

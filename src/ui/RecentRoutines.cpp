@@ -10,7 +10,7 @@
 
 bool General::LoadRecentFiles()
 {
-    return m_state.RecentFiles.load(programFile(QStringLiteral("Recent.dat")));
+    return m_state.RecentFiles.load(dataFile(QStringLiteral("Recent.dat")));
 }
 
 void General::PruneRecentFiles()
@@ -44,7 +44,7 @@ void General::RefreshRecentMenu()
 void General::SaveRecentFiles()
 {
     RefreshRecentMenu();
-    const QString path = programFile(QStringLiteral("Recent.dat"));
+    const QString path = dataFile(QStringLiteral("Recent.dat"));
     if (!m_state.RecentFiles.save(path) && !m_recentSaveFailureTold) {
         m_recentSaveFailureTold = true;
         ShowWarning(&m_form,
