@@ -35,7 +35,7 @@ MicrophoneMenu::MicrophoneMenu(Form1 &form, QMenu *menu) : m_form(form), m_menu(
 
 QString MicrophoneMenu::filePath() const
 {
-    return m_form.general().programFile(QString::fromLatin1(FileName));
+    return m_form.general().dataFile(QString::fromLatin1(FileName));
 }
 
 void MicrophoneMenu::load()
