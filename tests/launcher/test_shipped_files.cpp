@@ -181,7 +181,9 @@ void TestShippedFiles::guidesCoverTheCommandLanguage()
                           "Hide Tellwick",
                           "Logs",
                           "Recent.dat",
-                          "Default.voi"};
+                          "Default.voi",
+                          "status line",
+                          "Microphone.dat"};
     QStringList missing;
     for (const QString &word : std::as_const(needed))
         if (!text.contains(word))
