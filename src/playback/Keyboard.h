@@ -1,6 +1,6 @@
 #pragma once
-// The keyboard as the key synthesis sees it: the four user32 services it is built
-// on. Every backend (Windows, X11, the test recorder) implements exactly these, so
+// The keyboard as the key synthesis sees it: the user32 services it is built on.
+// Every backend (Windows, X11, the test recorder) implements exactly these, so
 // that SendKeys runs unchanged on each of them.
 
 #include <cstdint>
@@ -31,8 +31,14 @@ public:
 
     // VkKeyScanA: the key and shift state that type the code page byte in the
     // active layout. Low byte: virtual-key code; high byte: kShiftBit, kCtrlBit,
-    // kAltBit. -1 when no key types it.
+    // kAltBit. -1 when no key types it. The shift state is the one to press with
+    // the lock keys as they are now: with Caps Lock on, a letter's Shift is turned
+    // around, so that the letter arrives in the case asked for.
     virtual std::int16_t vkKeyScan(unsigned char ansiByte) = 0;
+
+    // Whether the key and shift state of a vkKeyScan result are a dead key, which
+    // types its own character only when Space follows it.
+    virtual bool isDeadKey(std::int16_t keyScan) = 0;
 
     // MapVirtualKeyA: kVirtualKeyToChar gives the unshifted character of the key
     // (0 when the key yields none); kVirtualKeyToScanCode gives its scan code

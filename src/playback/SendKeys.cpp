@@ -28,16 +28,8 @@ void modifiers(Keyboard &keyboard, std::int16_t k, std::uint32_t flags)
         keyboard.keybdEvent(playback::kVkMenu, 0, flags, 0);
 }
 
-} // namespace
-
-void SendChar(Keyboard &keyboard, char16_t character)
+void tap(Keyboard &keyboard, std::int16_t k)
 {
-    const auto code = ansi::fromWide(character);
-    if (!code)
-        return;
-    const std::int16_t k = keyboard.vkKeyScan(*code);
-    if (k == 0 || k == -1)
-        return;
     const auto vk = static_cast<std::uint8_t>(k & 0xFF);
     const std::uint32_t ext = extendedFlag(keyboard, vk);
     const std::uint8_t scan = scanCode(keyboard, vk);
@@ -47,6 +39,30 @@ void SendChar(Keyboard &keyboard, char16_t character)
     keyboard.keybdEvent(vk, scan, ext + playback::kKeyUp, 0);
     // Released in the order they were pressed, as the key synthesis always has.
     modifiers(keyboard, k, playback::kKeyUp);
+}
+
+bool typeable(std::int16_t k)
+{
+    return k != 0 && k != -1;
+}
+
+} // namespace
+
+void SendChar(Keyboard &keyboard, char16_t character)
+{
+    const auto code = ansi::fromWide(character);
+    if (!code)
+        return;
+    const std::int16_t k = keyboard.vkKeyScan(*code);
+    if (!typeable(k))
+        return;
+    // A dead key gives its own character once Space follows it.
+    std::int16_t space = 0;
+    if (keyboard.isDeadKey(k) && !typeable(space = keyboard.vkKeyScan(' ')))
+        return;
+    tap(keyboard, k);
+    if (space)
+        tap(keyboard, space);
 }
 
 void SendVirtualKey(Keyboard &keyboard, int virtualKey)

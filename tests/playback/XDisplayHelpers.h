@@ -11,22 +11,32 @@
 
 namespace xtest {
 
-// Switches the server's keyboard to an XKB layout ("us", "de") and checks that the
-// server's keymap is that layout's afterwards. Call holdServer() first.
-inline bool setLayout(const QString &layout)
+// Switches the server's keyboard to XKB layouts ("us", "de", "us,de" for two
+// groups), with XKB options ("caps:shiftlock") or none, and checks that the
+// server's keymap has those layouts afterwards. Call holdServer() first.
+inline bool setLayout(const QString &layouts, const QString &options = {})
 {
-    const QRegularExpression active(QStringLiteral("\\+%1(\\(|\\+|:|$)").arg(layout));
     QProcess setxkbmap;
     setxkbmap.setProcessChannelMode(QProcess::ForwardedChannels);
-    setxkbmap.start(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), layout});
+    QStringList arguments{QStringLiteral("-layout"), layouts, QStringLiteral("-option"), QString()};
+    if (!options.isEmpty())
+        arguments << QStringLiteral("-option") << options;
+    setxkbmap.start(QStringLiteral("setxkbmap"), arguments);
     if (!setxkbmap.waitForFinished(60000) || setxkbmap.exitCode() != 0)
         return false;
     const QString symbols = QString::fromStdString(activeSymbolsName());
-    if (active.match(symbols).hasMatch())
-        return true;
-    qWarning("layout %s is not active after setxkbmap: the keymap's symbols are %s", qPrintable(layout),
-             qPrintable(symbols));
-    return false;
+    const QStringList names = layouts.split(QLatin1Char(','));
+    for (int i = 0; i < names.size(); ++i) {
+        const QString group = i == 0 ? QString() : QStringLiteral(":%1").arg(i + 1);
+        const QRegularExpression active(
+            QStringLiteral("\\+%1%2(\\(|\\+|:|$)").arg(QRegularExpression::escape(names[i]), group));
+        if (!active.match(symbols).hasMatch()) {
+            qWarning("layout %s is not active after setxkbmap: the keymap's symbols are %s", qPrintable(layouts),
+                     qPrintable(symbols));
+            return false;
+        }
+    }
+    return true;
 }
 
 // Reads lines from a running process until count lines have come or time runs out.

@@ -36,4 +36,27 @@ std::string activeSymbolsName()
     return name;
 }
 
+bool lockKeyboard(int group, unsigned lockedModifiers)
+{
+    Display *display = heldDisplay();
+    if (!display)
+        return false;
+    constexpr unsigned kLocks = ShiftMask | LockMask;
+    if (!XkbLockGroup(display, XkbUseCoreKbd, static_cast<unsigned>(group)) ||
+        !XkbLockModifiers(display, XkbUseCoreKbd, kLocks, lockedModifiers & kLocks))
+        return false;
+    XkbStateRec state{};
+    return XkbGetState(display, XkbUseCoreKbd, &state) == Success && state.locked_group == group &&
+           (state.locked_mods & kLocks) == (lockedModifiers & kLocks);
+}
+
+unsigned lockedModifiers()
+{
+    Display *display = heldDisplay();
+    XkbStateRec state{};
+    if (!display || XkbGetState(display, XkbUseCoreKbd, &state) != Success)
+        return ~0u;
+    return state.locked_mods;
+}
+
 } // namespace xtest

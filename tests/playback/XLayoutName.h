@@ -15,4 +15,12 @@ bool holdServer();
 // empty when the server cannot be asked.
 std::string activeSymbolsName();
 
+// Locks the keyboard's group (0 for the first layout of "us,de", 1 for the second)
+// and sets the locked modifiers (Caps Lock is LockMask, a Shift Lock ShiftMask) as
+// a user's lock keys would; waits until the server has done both.
+bool lockKeyboard(int group, unsigned lockedModifiers);
+
+// The locked modifiers now; ~0u when the server cannot be asked.
+unsigned lockedModifiers();
+
 } // namespace xtest

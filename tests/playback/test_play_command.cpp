@@ -41,9 +41,31 @@ RecorderKeyboard::Layout layoutNamed(const QString &name)
     return layout;
 }
 
+// "us" with Caps Lock on, and a layout where ^ and ~ have dead keys only (^ on
+// the German ^ key, ~ as AltGr on the Swiss one).
+void configure(RecorderKeyboard &keyboard, const QString &name)
+{
+    if (name == QLatin1String("us+caps"))
+        keyboard.setCapsLock(true);
+    if (name == QLatin1String("dead"))
+        keyboard.setDeadKeys({0x00DC, 0x06DD});
+}
+
+RecorderKeyboard::Layout layoutOf(const QString &name)
+{
+    auto layout = layoutNamed(name);
+    if (name == QLatin1String("dead")) {
+        layout['^'] = 0x00DC;
+        layout['~'] = 0x06DD;
+        layout[0xB0] = 0x01DC; // ° is Shift on the dead key's key, and not dead itself
+    }
+    return layout;
+}
+
 QString play(const QString &layout, const QString &command)
 {
-    RecorderKeyboard keyboard(layoutNamed(layout));
+    RecorderKeyboard keyboard(layoutOf(layout));
+    configure(keyboard, layout);
     TracingPacing pacing;
     keyboard.setEventObserver([&](const KeyEvent &e) { pacing.trace << token(e); });
     PlayCommand(command.toStdU16String(), keyboard, pacing);
@@ -101,6 +123,23 @@ void TestPlayCommand::playsEventsInOrder_data()
     QTest::newRow("space") << "us"
                            << " "
                            << "Y W25 20/39/0 20/39/2";
+    QTest::newRow("a dead key's character: the dead key, then Space") << "dead"
+                                                                      << "^"
+                                                                      << "Y W25 dc/2b/0 dc/2b/2 20/39/0 20/39/2";
+    QTest::newRow("an AltGr dead key: Ctrl+Alt around it, then Space")
+        << "dead"
+        << "~"
+        << "Y W25 11/00/0 12/00/0 dd/1b/0 dd/1b/2 11/00/2 12/00/2 20/39/0 20/39/2";
+    QTest::newRow("the same key's live level: no Space") << "dead"
+                                                         << "\u00B0"
+                                                         << "Y W25 10/00/0 dc/2b/0 dc/2b/2 10/00/2";
+    QTest::newRow("Caps Lock: a needs Shift, A none") << "us+caps"
+                                                      << "aA"
+                                                      << "Y W25 10/00/0 41/1e/0 41/1e/2 10/00/2 Y W25 41/1e/0 41/1e/2";
+    QTest::newRow("Caps Lock: digits and punctuation as always") << "us+caps"
+                                                                 << "1!"
+                                                                 << "Y W25 31/02/0 31/02/2 Y W25 10/00/0 31/02/0 "
+                                                                    "31/02/2 10/00/2";
 
     // The interpreter.
     QTest::newRow("empty command: nothing at all") << "us"

@@ -63,7 +63,7 @@ void TestWin32Build::crossCompilesTypeThrough()
     imports.start(objdump, {"-p", program});
     QVERIFY(imports.waitForFinished(60000));
     const QString table = QString::fromUtf8(imports.readAllStandardOutput());
-    for (const char *function : {"keybd_event", "VkKeyScanA", "MapVirtualKeyA"})
+    for (const char *function : {"keybd_event", "VkKeyScanA", "MapVirtualKeyA", "GetKeyState", "ToUnicodeEx"})
         QVERIFY2(table.contains(QLatin1String(function)), function);
 }
 

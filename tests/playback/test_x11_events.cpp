@@ -1,6 +1,7 @@
 // The X11 keyboard under a real X server: the key events a real X client
-// receives, with their order and modifier states, on the US and German layouts;
-// and the Windows-style look-ups the key synthesis takes from the layout.
+// receives, with their order and modifier states, on the US and German layouts,
+// with two groups and with Caps Lock; and the Windows-style look-ups the key
+// synthesis takes from the layout.
 #include "XDisplayHelpers.h"
 #include "common/AnsiCodec.h"
 #include "playback/QtPlayback.h"
@@ -19,6 +20,23 @@ private slots:
     void virtualKeyMaps_data();
     void virtualKeyMaps();
 };
+
+namespace {
+
+// "us", "us,de@1" (the second group locked), "us+caps" (Caps Lock on).
+bool setKeyboard(const QString &keyboard)
+{
+    QString layouts = keyboard;
+    unsigned locks = 0;
+    if (layouts.endsWith(QLatin1String("+caps"))) {
+        layouts.chop(5);
+        locks = 2; // LockMask
+    }
+    const int group = layouts.contains('@') ? layouts.section('@', 1).toInt() : 0;
+    return xtest::setLayout(layouts.section('@', 0, 0)) && xtest::lockKeyboard(group, locks);
+}
+
+} // namespace
 
 void TestX11Events::clientSeesEvents_data()
 {
@@ -54,6 +72,20 @@ void TestX11Events::clientSeesEvents_data()
         << "de"
         << "`017`018"
         << QStringList{"press Control_L 0x0", "release Control_L 0x4", "press Alt_L 0x0", "release Alt_L 0x8"};
+    QTest::newRow("@ on us,de with German active: AltGr is the level-three modifier")
+        << "us,de@1"
+        << "@"
+        << QStringList{"press ISO_Level3_Shift 0x2000", "press at 0x2080", "release at 0x2080",
+                       "release ISO_Level3_Shift 0x2080"};
+    QTest::newRow("^ on German: the dead key, then Space")
+        << "de"
+        << "^"
+        << QStringList{"press dead_circumflex 0x0", "release dead_circumflex 0x0", "press space 0x0",
+                       "release space 0x0"};
+    QTest::newRow("aA with Caps Lock: Shift for the small letter")
+        << "us+caps"
+        << "aA" << QStringList{"press Shift_L 0x2",   "press a 0x3", "release a 0x3",
+                               "release Shift_L 0x3", "press A 0x2", "release A 0x2"};
     QTest::newRow("y and z follow the German layout")
         << "de"
         << "zy`090"
@@ -66,7 +98,7 @@ void TestX11Events::clientSeesEvents()
     QFETCH(QString, command);
     QFETCH(QStringList, events);
 
-    QVERIFY(xtest::setLayout(layout));
+    QVERIFY(setKeyboard(layout));
     QProcess probe;
     probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     probe.start(QStringLiteral(KEY_PROBE_PATH), {});
@@ -115,7 +147,19 @@ void TestX11Events::keyScan_data()
     QTest::newRow("de \u00A1 needs Shift and AltGr") << "de"
                                                      << "\u00A1" << 0x0731;
     QTest::newRow("de ^ is only a dead key") << "de"
-                                             << "^" << -1;
+                                             << "^" << 0x00C0;
+    QTest::newRow("us,de German active: @") << "us,de@1"
+                                            << "@" << 0x0651;
+    QTest::newRow("us,de German active: \u00B5 is AltGr+M") << "us,de@1"
+                                                            << "\u00B5" << 0x064D;
+    QTest::newRow("us,de US active: @") << "us,de@0"
+                                        << "@" << 0x0132;
+    QTest::newRow("us a with Caps Lock needs Shift") << "us+caps"
+                                                     << "a" << 0x0141;
+    QTest::newRow("us A with Caps Lock needs none") << "us+caps"
+                                                    << "A" << 0x0041;
+    QTest::newRow("us ! with Caps Lock is still Shift+1") << "us+caps"
+                                                          << "!" << 0x0131;
 }
 
 void TestX11Events::keyScan()
@@ -124,13 +168,15 @@ void TestX11Events::keyScan()
     QFETCH(QString, character);
     QFETCH(int, keyScan);
 
-    QVERIFY(xtest::setLayout(layout));
+    QVERIFY(setKeyboard(layout));
     std::string problem;
     auto keyboard = playback::X11Keyboard::open(nullptr, problem);
     QVERIFY2(keyboard, problem.c_str());
     const auto code = ansi::fromWide(character.at(0).unicode());
     QVERIFY(code);
-    QCOMPARE(int(keyboard->vkKeyScan(*code)), keyScan);
+    const std::int16_t k = keyboard->vkKeyScan(*code);
+    QCOMPARE(int(k), keyScan);
+    QCOMPARE(k != -1 && keyboard->isDeadKey(k), character == "^" && layout == "de");
 }
 
 void TestX11Events::virtualKeyMaps_data()
@@ -160,7 +206,7 @@ void TestX11Events::virtualKeyMaps()
     QFETCH(bool, yieldsCharacter);
     QFETCH(int, scanCode);
 
-    QVERIFY(xtest::setLayout(layout));
+    QVERIFY(setKeyboard(layout));
     std::string problem;
     auto keyboard = playback::X11Keyboard::open(nullptr, problem);
     QVERIFY2(keyboard, problem.c_str());

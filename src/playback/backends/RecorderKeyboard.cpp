@@ -1,6 +1,9 @@
 #include "playback/backends/RecorderKeyboard.h"
 
+#include "playback/CapsLock.h"
 #include "playback/KeyPositions.h"
+
+#include <algorithm>
 
 #include <string_view>
 
@@ -46,7 +49,20 @@ RecorderKeyboard::RecorderKeyboard(Layout layout) : m_layout(layout) {}
 
 std::int16_t RecorderKeyboard::vkKeyScan(unsigned char ansiByte)
 {
-    return m_layout[ansiByte];
+    const std::int16_t k = m_layout[ansiByte];
+    if (!m_capsLock)
+        return k;
+    unsigned char other = 0;
+    if (ansiByte >= 'a' && ansiByte <= 'z')
+        other = static_cast<unsigned char>(ansiByte - 32);
+    else if (ansiByte >= 'A' && ansiByte <= 'Z')
+        other = static_cast<unsigned char>(ansiByte + 32);
+    return other ? keyScanUnderCapsLock(k, m_layout[other]) : k;
+}
+
+bool RecorderKeyboard::isDeadKey(std::int16_t keyScan)
+{
+    return std::find(m_deadKeys.begin(), m_deadKeys.end(), keyScan) != m_deadKeys.end();
 }
 
 unsigned RecorderKeyboard::mapVirtualKey(unsigned virtualKey, unsigned mapType)

@@ -1,6 +1,7 @@
 #pragma once
 // A keyboard that types nowhere: it records every key event it is given, with a
-// fixed US English layout (or one a test supplies) for the character look-ups.
+// fixed US English layout (or one a test supplies) for the character look-ups,
+// and a Caps Lock and dead keys that a test can set.
 
 #include "playback/Keyboard.h"
 
@@ -28,9 +29,15 @@ public:
     explicit RecorderKeyboard(Layout layout = usEnglish());
 
     std::int16_t vkKeyScan(unsigned char ansiByte) override;
+    bool isDeadKey(std::int16_t keyScan) override;
     unsigned mapVirtualKey(unsigned virtualKey, unsigned mapType) override;
     void keybdEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags,
                     std::uintptr_t extraInfo) override;
+
+    // With the lock on, the key scan of an ASCII letter has its Shift turned around.
+    void setCapsLock(bool on) { m_capsLock = on; }
+    // Key scan results (key and shift state) that are dead keys.
+    void setDeadKeys(std::vector<std::int16_t> keyScans) { m_deadKeys = std::move(keyScans); }
 
     const std::vector<KeyEvent> &events() const { return m_events; }
     void clear() { m_events.clear(); }
@@ -40,6 +47,8 @@ public:
 
 private:
     Layout m_layout;
+    bool m_capsLock = false;
+    std::vector<std::int16_t> m_deadKeys;
     std::vector<KeyEvent> m_events;
     std::function<void(const KeyEvent &)> m_observer;
 };

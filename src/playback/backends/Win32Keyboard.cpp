@@ -1,14 +1,65 @@
 #include "playback/backends/Win32Keyboard.h"
 
+#include "common/AnsiCodec.h"
+#include "playback/CapsLock.h"
 #include "playback/PlatformKeyboard.h"
 
 #include <windows.h>
 
 namespace playback {
+namespace {
+
+bool capsLockOn()
+{
+    return (GetKeyState(VK_CAPITAL) & 1) != 0;
+}
+
+// The code page byte of the character's other case, 0 for a character without one.
+unsigned char otherCase(unsigned char ansiByte)
+{
+    WCHAR c = static_cast<WCHAR>(ansi::toWide(ansiByte));
+    if (IsCharUpperW(c))
+        CharLowerBuffW(&c, 1);
+    else if (IsCharLowerW(c))
+        CharUpperBuffW(&c, 1);
+    else
+        return 0;
+    const auto other = ansi::fromWide(static_cast<char16_t>(c));
+    return other && *other != ansiByte ? *other : 0;
+}
+
+} // namespace
 
 std::int16_t Win32Keyboard::vkKeyScan(unsigned char ansiByte)
 {
-    return static_cast<std::int16_t>(VkKeyScanA(static_cast<CHAR>(ansiByte)));
+    const auto k = static_cast<std::int16_t>(VkKeyScanA(static_cast<CHAR>(ansiByte)));
+    if (!capsLockOn())
+        return k;
+    const unsigned char other = otherCase(ansiByte);
+    return other ? keyScanUnderCapsLock(k, static_cast<std::int16_t>(VkKeyScanA(static_cast<CHAR>(other)))) : k;
+}
+
+bool Win32Keyboard::isDeadKey(std::int16_t keyScan)
+{
+    const UINT vk = static_cast<UINT>(keyScan & 0xFF);
+    BYTE state[256] = {};
+    if (keyScan & kShiftBit)
+        state[VK_SHIFT] = 0x80;
+    if (keyScan & kCtrlBit)
+        state[VK_CONTROL] = 0x80;
+    if (keyScan & kAltBit)
+        state[VK_MENU] = 0x80;
+    if (capsLockOn())
+        state[VK_CAPITAL] = 0x01;
+    const UINT scan = MapVirtualKeyA(vk, MAPVK_VK_TO_VSC);
+    const HKL layout = GetKeyboardLayout(0);
+    WCHAR text[8];
+    // Flag 4 leaves the keyboard state alone. Where Windows does not know the flag,
+    // the dead key stays in this thread's state, and a second call takes it out.
+    if (ToUnicodeEx(vk, scan, state, text, 8, 4, layout) >= 0)
+        return false;
+    ToUnicodeEx(vk, scan, state, text, 8, 4, layout);
+    return true;
 }
 
 unsigned Win32Keyboard::mapVirtualKey(unsigned virtualKey, unsigned mapType)

@@ -1,5 +1,7 @@
 #pragma once
-// The keyboard of a Windows desktop, straight through user32.
+// The keyboard of a Windows desktop, through user32. VkKeyScanA's Shift is turned
+// around for letters while Caps Lock is on (GetKeyState); ToUnicodeEx tells dead
+// keys.
 
 #include "playback/Keyboard.h"
 
@@ -8,6 +10,7 @@ namespace playback {
 class Win32Keyboard : public Keyboard {
 public:
     std::int16_t vkKeyScan(unsigned char ansiByte) override;
+    bool isDeadKey(std::int16_t keyScan) override;
     unsigned mapVirtualKey(unsigned virtualKey, unsigned mapType) override;
     void keybdEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags,
                     std::uintptr_t extraInfo) override;

@@ -50,58 +50,66 @@ std::string keyNameOf(XkbDescPtr xkb, int code)
     return std::string(name, strnlen(name, XkbKeyNameLength));
 }
 
-// The plain shift state that selects a level of a key type: Shift, AltGr, both.
-int shiftStateOf(XkbKeyTypePtr type, int level, unsigned levelThreeMask)
+// The modifiers that the LevelThree virtual modifier stands for, 0 when the
+// keymap names no such modifier.
+unsigned levelThreeOfVirtualMods(Display *display, XkbDescPtr xkb)
 {
-    if (level == 0)
+    if (!xkb->names || !xkb->server)
         return 0;
-    int best = -1;
-    for (int i = 0; i < type->map_count; ++i) {
-        const XkbKTMapEntryRec &entry = type->map[i];
-        if (!entry.active || entry.level != level)
+    for (int i = 0; i < XkbNumVirtualMods; ++i) {
+        if (xkb->names->vmods[i] == None)
             continue;
-        int state = -1;
-        if (entry.mods.mask == ShiftMask)
-            state = kShiftBit;
-        else if (levelThreeMask && entry.mods.mask == levelThreeMask)
-            state = kCtrlBit | kAltBit;
-        else if (levelThreeMask && entry.mods.mask == (ShiftMask | levelThreeMask))
-            state = kShiftBit | kCtrlBit | kAltBit;
-        if (state >= 0 && (best < 0 || state < best))
-            best = state;
+        char *name = XGetAtomName(display, xkb->names->vmods[i]);
+        const bool isLevelThree = name && std::strcmp(name, "LevelThree") == 0;
+        if (name)
+            XFree(name);
+        if (isLevelThree)
+            return xkb->server->vmods[i];
     }
-    return best;
+    return 0;
 }
 
-// Cost order of shift states: none, Shift, AltGr, Shift+AltGr.
-int costOf(int shiftState)
+// Cost order of the keys pressed with a character's key: none, Shift, AltGr,
+// Shift+AltGr; a dead key, which needs Space after it, after all of those.
+int costOf(int shiftState, bool dead)
 {
-    return ((shiftState & kShiftBit) ? 1 : 0) + ((shiftState & kCtrlBit) ? 2 : 0);
+    return ((shiftState & kShiftBit) ? 1 : 0) + ((shiftState & kCtrlBit) ? 2 : 0) + (dead ? 4 : 0);
 }
+
+constexpr std::array<int, 4> kShiftStates{0, kShiftBit, kCtrlBit | kAltBit, kShiftBit | kCtrlBit | kAltBit};
 
 } // namespace
 
 std::optional<X11KeyMap> X11KeyMap::read(Display *display, int group)
 {
     std::unique_ptr<XkbDescRec, KeyboardDeleter> xkb(
-        XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask | XkbModifierMapMask, XkbUseCoreKbd));
-    if (!xkb || XkbGetNames(display, XkbKeyNamesMask, xkb.get()) != Success || !xkb->names || !xkb->names->keys)
+        XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask | XkbModifierMapMask | XkbVirtualModsMask, XkbUseCoreKbd));
+    if (!xkb || XkbGetNames(display, XkbKeyNamesMask | XkbVirtualModNamesMask, xkb.get()) != Success || !xkb->names ||
+        !xkb->names->keys)
         return std::nullopt;
 
     X11KeyMap map;
     map.m_display = display;
     map.m_group = group;
 
-    // The AltGr modifier is the one its key sets; Mod5 where the map does not say.
-    unsigned levelThreeMask = 0;
+    // The AltGr key is the one whose keysym in the active group is ISO_Level3_Shift.
+    // It sets LevelThree, so the key types' AltGr levels need the modifier that
+    // LevelThree stands for. The key's own modifier map is no guide to it: with
+    // two layouts it is that of the key's first group (Alt_R, Mod1, for us,de).
+    unsigned keyModifiers = 0;
     for (int code = xkb->min_key_code; code <= xkb->max_key_code; ++code) {
         const int g = effectiveGroup(xkb.get(), code, group);
         if (g < 0 || XkbKeySymEntry(xkb.get(), code, 0, g) != XK_ISO_Level3_Shift)
             continue;
         if (!map.m_levelThreeKey || keyNameOf(xkb.get(), code) == "RALT") {
             map.m_levelThreeKey = static_cast<KeyCode>(code);
-            levelThreeMask = xkb->map->modmap[code] ? xkb->map->modmap[code] : Mod5Mask;
+            keyModifiers = xkb->map->modmap[code];
         }
+    }
+    if (map.m_levelThreeKey) {
+        map.m_levelThreeMask = levelThreeOfVirtualMods(display, xkb.get());
+        if (!map.m_levelThreeMask)
+            map.m_levelThreeMask = keyModifiers ? keyModifiers : Mod5Mask;
     }
 
     for (int code = xkb->min_key_code; code <= xkb->max_key_code; ++code) {
@@ -111,10 +119,15 @@ std::optional<X11KeyMap> X11KeyMap::read(Display *display, int group)
         const int g = effectiveGroup(xkb.get(), code, group);
         if (g >= 0) {
             XkbKeyTypePtr type = XkbKeyKeyType(xkb.get(), code, g);
+            key.typeMask = type->mods.mask;
+            for (int i = 0; i < type->map_count; ++i) {
+                const XkbKTMapEntryRec &entry = type->map[i];
+                if (entry.active)
+                    key.entries.push_back({entry.mods.mask, entry.level, type->preserve ? type->preserve[i].mask : 0u});
+            }
             const int width = XkbKeyGroupWidth(xkb.get(), code, g);
             for (int level = 0; level < width; ++level)
-                key.levels.push_back(
-                    {XkbKeySymEntry(xkb.get(), code, level, g), shiftStateOf(type, level, levelThreeMask)});
+                key.levels.push_back(XkbKeySymEntry(xkb.get(), code, level, g));
         }
         map.m_keys.push_back(std::move(key));
     }
@@ -136,7 +149,7 @@ KeyCode X11KeyMap::keycodeOfKeysym(KeySym keysym) const
     std::size_t bestLevel = 0;
     for (const auto &key : m_keys)
         for (std::size_t level = 0; level < key.levels.size(); ++level)
-            if (key.levels[level].keysym == keysym && (!best || level < bestLevel)) {
+            if (key.levels[level] == keysym && (!best || level < bestLevel)) {
                 best = key.code;
                 bestLevel = level;
             }
@@ -157,7 +170,7 @@ KeyCode X11KeyMap::keycodeOfLetter(char letter) const
         if (key.levels.empty())
             continue;
         KeySym lower = NoSymbol, upper = NoSymbol;
-        XConvertCase(key.levels[0].keysym, &lower, &upper);
+        XConvertCase(key.levels[0], &lower, &upper);
         if (lower == static_cast<KeySym>(letter))
             return key.code;
     }
@@ -183,10 +196,10 @@ std::uint8_t X11KeyMap::virtualKeyOf(const Key &key)
     std::array<std::uint8_t, 3> candidates{};
     if (!key.levels.empty()) {
         KeySym lower = NoSymbol, upper = NoSymbol;
-        XConvertCase(key.levels[0].keysym, &lower, &upper);
+        XConvertCase(key.levels[0], &lower, &upper);
         if (isLatinLetterKeysym(lower))
             candidates[0] = static_cast<std::uint8_t>(lower - 32);
-        candidates[2] = virtualKeyOfNamedKeysym(key.levels[0].keysym);
+        candidates[2] = virtualKeyOfNamedKeysym(key.levels[0]);
     }
     if (const auto position = keyPositionByName(key.name))
         candidates[1] = position->usVirtualKey;
@@ -205,23 +218,88 @@ std::uint8_t X11KeyMap::virtualKeyOf(const Key &key)
     return 0;
 }
 
+unsigned X11KeyMap::modifiersOf(int shiftState) const
+{
+    unsigned mods = 0;
+    if (shiftState & kShiftBit)
+        mods |= ShiftMask;
+    if ((shiftState & (kCtrlBit | kAltBit)) == (kCtrlBit | kAltBit))
+        mods |= m_levelThreeMask;
+    return mods;
+}
+
+KeySym X11KeyMap::keysymTyped(const Key &key, int shiftState, unsigned locked) const
+{
+    if (key.levels.empty())
+        return NoSymbol;
+    // The server picks the level from every modifier in effect, the locked ones too.
+    const unsigned mods = modifiersOf(shiftState) | locked;
+    int level = 0;
+    unsigned preserved = 0;
+    for (const auto &entry : key.entries)
+        if (entry.mods == (mods & key.typeMask)) {
+            level = entry.level;
+            preserved = entry.preserve;
+            break;
+        }
+    if (level >= static_cast<int>(key.levels.size()))
+        return NoSymbol;
+    KeySym keysym = key.levels[level];
+    // A Lock that the key type does not consume makes the client capitalise the keysym.
+    if ((mods & LockMask) && !(key.typeMask & ~preserved & LockMask)) {
+        KeySym lower = NoSymbol, upper = NoSymbol;
+        XConvertCase(keysym, &lower, &upper);
+        keysym = upper;
+    }
+    return keysym;
+}
+
 std::int16_t X11KeyMap::keyScan(char32_t character)
 {
+    m_locksToRelease = 0;
+    std::int16_t k = keyScan(character, m_lockedModifiers);
+    constexpr unsigned kLocks = ShiftMask | LockMask;
+    if (k == -1 && (m_lockedModifiers & kLocks)) {
+        k = keyScan(character, m_lockedModifiers & ~kLocks);
+        if (k != -1)
+            m_locksToRelease = m_lockedModifiers & kLocks;
+    }
+    return k;
+}
+
+std::int16_t X11KeyMap::keyScan(char32_t character, unsigned locked)
+{
     const Key *best = nullptr;
-    int bestState = -1;
-    for (const auto &key : m_keys)
-        for (const auto &level : key.levels)
-            if (level.shiftState >= 0 && keysymCharacter(level.keysym, false) == character &&
-                (!best || costOf(level.shiftState) < costOf(bestState))) {
+    int bestState = 0;
+    int bestCost = 0;
+    for (const auto &key : m_keys) {
+        for (const int state : kShiftStates) {
+            if ((state & kCtrlBit) && !m_levelThreeKey)
+                continue;
+            const KeySym keysym = keysymTyped(key, state, locked);
+            const bool dead = isDeadKeysym(keysym);
+            const char32_t typed = dead ? deadKeyCharacter(keysym) : keysymCharacter(keysym, false);
+            const int cost = costOf(state, dead);
+            if (typed == character && (!best || cost < bestCost)) {
                 best = &key;
-                bestState = level.shiftState;
+                bestState = state;
+                bestCost = cost;
             }
+        }
+    }
     if (!best)
         return -1;
     const std::uint8_t vk = virtualKeyOf(*best);
     if (!vk)
         return -1;
     return static_cast<std::int16_t>(bestState | vk);
+}
+
+bool X11KeyMap::isDeadKey(std::int16_t keyScan) const
+{
+    const Key *key = keyOf(keycodeOf(static_cast<std::uint8_t>(keyScan & 0xFF)));
+    const unsigned locked = m_lockedModifiers & ~m_locksToRelease;
+    return key && isDeadKeysym(keysymTyped(*key, keyScan & (kShiftBit | kCtrlBit | kAltBit), locked));
 }
 
 unsigned X11KeyMap::characterOf(std::uint8_t virtualKey) const
@@ -231,8 +309,8 @@ unsigned X11KeyMap::characterOf(std::uint8_t virtualKey) const
     const Key *key = keyOf(keycodeOf(virtualKey));
     if (!key || key->levels.empty())
         return 0;
-    const KeySym keysym = key->levels[0].keysym;
-    if (keysym >= XK_dead_grave && keysym <= XK_dead_greek)
+    const KeySym keysym = key->levels[0];
+    if (isDeadKeysym(keysym))
         return 0x80000000u | static_cast<unsigned>(keysym); // a dead key yields a character later
     KeySym lower = NoSymbol, upper = NoSymbol;
     XConvertCase(keysym, &lower, &upper);

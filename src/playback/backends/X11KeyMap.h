@@ -29,9 +29,22 @@ public:
 
     int group() const { return m_group; }
 
-    // VkKeyScanA: the lowest shift state and key that type the character, -1 for none.
-    // Level 2 is Shift; the AltGr levels are reported as Ctrl+Alt.
+    // The modifiers that are locked or latched now (Lock, a Shift Lock, ...); the
+    // character look-ups take them into account.
+    void setLockedModifiers(unsigned modifiers) { m_lockedModifiers = modifiers; }
+
+    // VkKeyScanA: the cheapest key and shift state that type the character with the
+    // locked modifiers as they are, -1 for none. Shift is Shift, AltGr is reported
+    // as Ctrl+Alt. With Lock on, a letter's Shift is turned around. A character
+    // that only a dead key gives comes last: the dead key followed by Space.
+    // When no key types it with the locks as they are (a small letter under Shift
+    // Lock, é on French under Caps Lock), the look-up is made with Shift and Lock
+    // unlocked, and locksToRelease says which of them to release for that key.
     std::int16_t keyScan(char32_t character);
+    unsigned locksToRelease() const { return m_locksToRelease; }
+
+    // Whether the key and shift state of a key scan result are a dead key.
+    bool isDeadKey(std::int16_t keyScan) const;
 
     KeyCode keycodeOf(std::uint8_t virtualKey) const;
     unsigned characterOf(std::uint8_t virtualKey) const; // MapVirtualKeyA type 2
@@ -41,15 +54,23 @@ public:
     KeyCode levelThreeKey() const { return m_levelThreeKey; }
 
 private:
-    struct Level {
-        KeySym keysym = NoSymbol;
-        int shiftState = -1; // kShiftBit / kCtrlBit | kAltBit bits; -1 when no plain state selects it
+    struct TypeEntry {
+        unsigned mods = 0; // with the type's mask applied: the modifiers that select the level
+        int level = 0;
+        unsigned preserve = 0; // of those, the ones the level leaves unconsumed
     };
     struct Key {
         KeyCode code = 0;
         std::string name;
-        std::vector<Level> levels; // of the key's effective group
+        unsigned typeMask = 0;          // the modifiers the key type looks at
+        std::vector<TypeEntry> entries; // levels other than the first
+        std::vector<KeySym> levels;     // of the key's effective group
     };
+
+    unsigned modifiersOf(int shiftState) const;
+    // The keysym a client sees for the key pressed with the shift state.
+    KeySym keysymTyped(const Key &key, int shiftState, unsigned locked) const;
+    std::int16_t keyScan(char32_t character, unsigned locked);
 
     KeyCode keycodeOfKeysym(KeySym keysym) const;
     KeyCode keycodeOfName(std::string_view name) const;
@@ -61,6 +82,9 @@ private:
     int m_group = 0;
     std::vector<Key> m_keys;
     KeyCode m_levelThreeKey = 0;
+    unsigned m_levelThreeMask = 0;
+    unsigned m_lockedModifiers = 0;
+    unsigned m_locksToRelease = 0;
     std::map<std::uint8_t, KeyCode> m_spareCodes;
 };
 

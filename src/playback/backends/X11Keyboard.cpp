@@ -66,12 +66,25 @@ void X11Keyboard::refresh()
         if (map)
             m_map = std::make_unique<x11::X11KeyMap>(std::move(*map));
     }
+    if (m_map)
+        m_map->setLockedModifiers(state.locked_mods | state.latched_mods);
 }
 
 std::int16_t X11Keyboard::vkKeyScan(unsigned char ansiByte)
 {
     refresh();
-    return m_map ? m_map->keyScan(ansi::toWide(ansiByte)) : -1;
+    m_unlocked = {};
+    if (!m_map)
+        return -1;
+    const std::int16_t k = m_map->keyScan(ansi::toWide(ansiByte));
+    if (k != -1 && m_map->locksToRelease())
+        m_unlocked = {static_cast<std::uint8_t>(k & 0xFF), m_map->locksToRelease()};
+    return k;
+}
+
+bool X11Keyboard::isDeadKey(std::int16_t keyScan)
+{
+    return m_map && m_map->isDeadKey(keyScan);
 }
 
 unsigned X11Keyboard::mapVirtualKey(unsigned virtualKey, unsigned mapType)
@@ -98,8 +111,17 @@ void X11Keyboard::sendKey(unsigned char keycode, bool press)
 
 void X11Keyboard::sendVirtualKey(std::uint8_t virtualKey, bool press)
 {
-    if (m_map)
-        sendKey(m_map->keycodeOf(virtualKey), press);
+    if (!m_map)
+        return;
+    const bool unlock = m_unlocked.modifiers && virtualKey == m_unlocked.virtualKey;
+    if (unlock && press)
+        XkbLockModifiers(m_display, XkbUseCoreKbd, m_unlocked.modifiers, 0);
+    sendKey(m_map->keycodeOf(virtualKey), press);
+    if (unlock && !press) {
+        XkbLockModifiers(m_display, XkbUseCoreKbd, m_unlocked.modifiers, m_unlocked.modifiers);
+        XFlush(m_display);
+        m_unlocked = {};
+    }
 }
 
 void X11Keyboard::keybdEvent(std::uint8_t virtualKey, std::uint8_t, std::uint32_t flags, std::uintptr_t)

@@ -7,6 +7,9 @@
 // layout's AltGr key (ISO_Level3_Shift), and the first of their two releases lets
 // it go. Any other next event sends the held Ctrl first, so the order of events
 // is always the order in which they were given.
+//
+// A character that no key types with the user's Shift Lock or Caps Lock on gets
+// the lock released around its key's press and release, and set again after.
 
 #include "playback/Keyboard.h"
 
@@ -31,6 +34,7 @@ public:
     X11Keyboard &operator=(const X11Keyboard &) = delete;
 
     std::int16_t vkKeyScan(unsigned char ansiByte) override;
+    bool isDeadKey(std::int16_t keyScan) override;
     unsigned mapVirtualKey(unsigned virtualKey, unsigned mapType) override;
     void keybdEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags,
                     std::uintptr_t extraInfo) override;
@@ -38,7 +42,7 @@ public:
 private:
     X11Keyboard(_XDisplay *display, int xkbEventBase);
 
-    // Picks up a new keymap or a switch of the active group since the last call.
+    // Picks up a new keymap, a switch of the active group and the lock state.
     void refresh();
     void sendKey(unsigned char keycode, bool press);
     void sendVirtualKey(std::uint8_t virtualKey, bool press);
@@ -52,6 +56,13 @@ private:
     int m_xkbEventBase;
     std::unique_ptr<x11::X11KeyMap> m_map;
     AltGr m_altGr = AltGr::Off;
+
+    // The key of the last character looked up, when it needs locks released.
+    struct Unlocked {
+        std::uint8_t virtualKey = 0;
+        unsigned modifiers = 0;
+    };
+    Unlocked m_unlocked;
 };
 
 } // namespace playback

@@ -94,6 +94,26 @@ char32_t keysymCharacter(KeySym keysym, bool includeKeypad)
     return 0;
 }
 
+char32_t deadKeyCharacter(KeySym keysym)
+{
+    switch (keysym) {
+    case XK_dead_grave:
+        return U'`';
+    case XK_dead_circumflex:
+        return U'^';
+    case XK_dead_tilde:
+        return U'~';
+    case XK_dead_cedilla:
+        return 0xB8;
+    case XK_dead_macron:
+        return 0xAF;
+    case XK_dead_abovering:
+        return 0xB0;
+    default:
+        return 0;
+    }
+}
+
 KeySym namedKeysym(std::uint8_t virtualKey)
 {
     if (virtualKey >= 0x60 && virtualKey <= 0x69)

@@ -20,6 +20,16 @@ KeySym namedKeysym(std::uint8_t virtualKey);
 // The virtual key whose named keysym this is, 0 for none.
 std::uint8_t virtualKeyOfNamedKeysym(KeySym keysym);
 
+inline bool isDeadKeysym(KeySym keysym)
+{
+    return keysym >= 0xFE50 && keysym <= 0xFE8C; // XK_dead_grave .. XK_dead_greek
+}
+
+// The character a dead key gives when Space follows it, where that is the dead
+// key's own character (^ ~ ` and the spacing cedilla, macron and ring); 0 for the
+// others: dead acute and dead diaeresis give ' and " with Space on X.
+char32_t deadKeyCharacter(KeySym keysym);
+
 inline bool isLatinLetterKeysym(KeySym keysym)
 {
     return (keysym >= 'a' && keysym <= 'z') || (keysym >= 'A' && keysym <= 'Z');
