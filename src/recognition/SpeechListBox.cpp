@@ -31,7 +31,8 @@ SpeechListBox::SpeechListBox(QWidget *parent) : QListWidget(parent), m_modelDir(
     connect(
         m_worker, &RecognitionWorker::level, this,
         [this](quint64 session, double level) {
-            if (session == m_session && m_listening)
+            // The microphone stays open when the phrases are cleared: its level still counts.
+            if (session == m_listeningSession && m_listening)
                 emit inputLevel(level);
         },
         Qt::QueuedConnection);
@@ -76,6 +77,7 @@ void SpeechListBox::setListening(bool listening)
         return;
     }
     m_listening = true;
+    m_listeningSession = m_session;
     ListenRequest request{m_session, m_phrases, m_modelDir, m_audioFile, m_paced, m_deviceId};
     QMetaObject::invokeMethod(
         worker, [worker, request] { worker->start(request); }, Qt::QueuedConnection);

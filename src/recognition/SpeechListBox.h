@@ -76,7 +76,8 @@ private:
     QStringList m_phrases;
     bool m_editorMode = true;
     bool m_listening = false;
-    quint64 m_session = 0; // the listening session whose results count
+    quint64 m_session = 0;          // the listening session whose results count
+    quint64 m_listeningSession = 0; // the session the input runs in, until listening stops
     QString m_audioFile;
     bool m_paced = false;
     QByteArray m_deviceId;

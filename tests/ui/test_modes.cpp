@@ -204,6 +204,9 @@ private slots:
         QVERIFY(form.TmrWordFind->isActive());
         form.modes().TmrWordFind_Timer();
         QVERIFY(f.played.isEmpty());
+        // The microphone is still open, and the meter still shows what it hears.
+        QSignalSpy levels(form.ObWord2, &SpeechListBox::inputLevel);
+        QVERIFY(levels.wait(5000));
     }
 
     void theTimerPollsEveryHalfSecond()
