@@ -1,6 +1,6 @@
 // Any bytes as a voice file: the reader must neither crash nor read outside the
 // table, and what it loaded must save and load back to the same table.
-#include "history/TextFile.h"
+#include "history/TextDecoding.h"
 #include "profiles/VoiceFile.h"
 
 #include <cstdint>
@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static CommandTable table; // large enough to be worth keeping between runs
     table.clear();
     const auto ignore = [](const QString &) {};
-    parseVoiceFile(textfile::decode(bytes), table, ignore);
+    parseVoiceFile(textfile::decodeText(bytes).text, table, ignore);
     const QString saved = writeVoiceFile(table, ignore);
 
     static CommandTable again;

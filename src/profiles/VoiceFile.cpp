@@ -16,10 +16,10 @@ QString savedLine(int p, int w, const char *field, const QString &value)
 
 } // namespace
 
-VoiceFileOverflow parseVoiceFile(const QString &text, CommandTable &table, const LogLineSink &log)
+VoiceFileLeftOut parseVoiceFile(const QString &text, CommandTable &table, const LogLineSink &log)
 {
     const QStringList lines = textfile::splitLines(text);
-    VoiceFileOverflow overflow;
+    VoiceFileLeftOut leftOut;
     int appCursor = 0;
     int wordCursor = 0;
     qsizetype i = 0;
@@ -36,11 +36,13 @@ VoiceFileOverflow parseVoiceFile(const QString &text, CommandTable &table, const
             wordCursor = 0;
             const QString pcs = nextValue();
             if (appCursor > CommandTable::MaxSlot) {
-                ++overflow.profilesLeftOut;
+                ++leftOut.profilesLeftOut;
                 continue;
             }
             AppWordEntry &header = table.entry(appCursor, 0);
             header.ObName = line.mid(1, line.size() - 2);
+            if (header.ObName.isEmpty())
+                ++leftOut.unnamedProfiles;
             log(recordedLine(appCursor, 0, "ObName", header.ObName));
             header.Command = pcs;
             log(recordedLine(appCursor, 0, "Command", pcs));
@@ -50,10 +52,12 @@ VoiceFileOverflow parseVoiceFile(const QString &text, CommandTable &table, const
             if (appCursor > CommandTable::MaxSlot) {
                 continue; // a word of a profile that was left out
             }
-            if (wordCursor > CommandTable::MaxSlot) {
-                ++overflow.wordsLeftOut;
+            if (appCursor == 0)
+                ++leftOut.wordsBeforeHeader; // slot 0 keeps them where nothing shows them
+            else if (wordCursor > CommandTable::MaxSlot)
+                ++leftOut.wordsLeftOut;
+            if (wordCursor > CommandTable::MaxSlot)
                 continue;
-            }
             AppWordEntry &word = table.entry(appCursor, wordCursor);
             word.ObName = line;
             log(recordedLine(appCursor, wordCursor, "ObName", line));
@@ -62,7 +66,7 @@ VoiceFileOverflow parseVoiceFile(const QString &text, CommandTable &table, const
         }
     }
     log(QString());
-    return overflow;
+    return leftOut;
 }
 
 QString writeVoiceFile(const CommandTable &table, const LogLineSink &log)

@@ -10,16 +10,19 @@
 
 using LogLineSink = std::function<void(const QString &)>;
 
-// What a file held beyond the table's room: it was not loaded.
-struct VoiceFileOverflow {
-    int profilesLeftOut = 0; // profiles past the 1024th, with their words
-    int wordsLeftOut = 0;    // words past the 1024th of a loaded profile
-    bool any() const { return profilesLeftOut > 0 || wordsLeftOut > 0; }
+// What a file held that the table cannot take, or takes where nothing shows
+// or saves it: the next save drops it.
+struct VoiceFileLeftOut {
+    int profilesLeftOut = 0;   // profiles past the 1024th, with their words
+    int wordsLeftOut = 0;      // words past the 1024th of a loaded profile
+    int wordsBeforeHeader = 0; // words ahead of the first header (profile slot 0)
+    int unnamedProfiles = 0;   // headers that give an empty name ("[]"): free slots, with their words
+    bool any() const { return profilesLeftOut > 0 || wordsLeftOut > 0 || wordsBeforeHeader > 0 || unnamedProfiles > 0; }
 };
 
 // Reads voice-file text into the table (which the caller has cleared), logging
 // one line per value stored and an empty line at the end.
-VoiceFileOverflow parseVoiceFile(const QString &text, CommandTable &table, const LogLineSink &log);
+VoiceFileLeftOut parseVoiceFile(const QString &text, CommandTable &table, const LogLineSink &log);
 
 // The voice-file text of every named profile and word, free slots skipped,
 // logging one line per value written and an empty line at the end.

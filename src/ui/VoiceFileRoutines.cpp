@@ -1,6 +1,7 @@
 // Loading and saving the open voice file.
 #include "ui/General.h"
 
+#include "history/TextDecoding.h"
 #include "history/TextFile.h"
 #include "profiles/VoiceFile.h"
 #include "recognition/SpeechListBox.h"
@@ -11,17 +12,30 @@
 
 namespace {
 
-QString overflowMessage(const QString &path, const VoiceFileOverflow &overflow)
+// What the user loses at the next save: what the table cannot take or show,
+// and the characters that the code page cannot store. Empty when nothing.
+QString leftOutMessage(const QString &path, const VoiceFileLeftOut &leftOut, int unencodable)
 {
     QStringList parts;
-    if (overflow.profilesLeftOut > 0)
+    if (leftOut.profilesLeftOut > 0)
         parts
-            << QStringLiteral("%1 App/Game profile(s) past the 1024th, with their words").arg(overflow.profilesLeftOut);
-    if (overflow.wordsLeftOut > 0)
-        parts << QStringLiteral("%1 word(s) past the 1024th of an App/Game").arg(overflow.wordsLeftOut);
-    return QStringLiteral("The voice file \"%1\" holds more than Tellwick can hold at once, so %2 were not loaded. "
-                          "The next change you make to this file will save it without them.")
-        .arg(QDir::toNativeSeparators(path), parts.join(QStringLiteral(" and ")));
+            << QStringLiteral("%1 App/Game profile(s) past the 1024th, with their words").arg(leftOut.profilesLeftOut);
+    if (leftOut.wordsLeftOut > 0)
+        parts << QStringLiteral("%1 word(s) past the 1024th of an App/Game").arg(leftOut.wordsLeftOut);
+    if (leftOut.wordsBeforeHeader > 0)
+        parts << QStringLiteral("%1 word(s) ahead of the first App/Game").arg(leftOut.wordsBeforeHeader);
+    if (leftOut.unnamedProfiles > 0)
+        parts << QStringLiteral("%1 App/Game profile(s) without a name (\"[]\"), with their words")
+                     .arg(leftOut.unnamedProfiles);
+    if (unencodable > 0)
+        parts << QStringLiteral("%1 character(s) that Tellwick's code page lacks, which are saved as \"?\"")
+                     .arg(unencodable);
+    if (parts.isEmpty())
+        return QString();
+    return QStringLiteral("The voice file \"%1\" holds more than Tellwick can show or keep. The next change you "
+                          "make to this file will save it without:\n- %2\nTo keep them, mend the file in another "
+                          "editor first.")
+        .arg(QDir::toNativeSeparators(path), parts.join(QStringLiteral("\n- ")));
 }
 
 } // namespace
@@ -44,12 +58,14 @@ void General::LoadVoiFile()
                                  .arg(QDir::toNativeSeparators(path), read.error));
         return;
     }
-    const VoiceFileOverflow overflow =
-        parseVoiceFile(textfile::decode(read.bytes), m_state.AppWord, [this](const QString &line) { WriteLog(line); });
+    const textfile::DecodedText decoded = textfile::decodeText(read.bytes);
+    const VoiceFileLeftOut leftOut =
+        parseVoiceFile(decoded.text, m_state.AppWord, [this](const QString &line) { WriteLog(line); });
     FillAppList();
-    if (overflow.any() && !m_overflowTold.contains(path)) {
+    const QString message = leftOutMessage(path, leftOut, textfile::countUnencodable(decoded.text));
+    if (!message.isEmpty() && !m_overflowTold.contains(path)) {
         m_overflowTold.insert(path);
-        ShowWarning(&m_form, overflowMessage(path, overflow));
+        ShowWarning(&m_form, message);
     }
 }
 

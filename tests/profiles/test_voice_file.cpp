@@ -9,13 +9,13 @@ namespace {
 struct Loaded {
     CommandTable table;
     QStringList log;
-    VoiceFileOverflow overflow;
+    VoiceFileLeftOut leftOut;
 };
 
 Loaded load(const QByteArray &bytes)
 {
     Loaded l;
-    l.overflow = parseVoiceFile(textfile::decode(bytes), l.table, [&](const QString &line) { l.log << line; });
+    l.leftOut = parseVoiceFile(textfile::decode(bytes), l.table, [&](const QString &line) { l.log << line; });
     return l;
 }
 
@@ -52,39 +52,50 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("table");
-        QTest::newRow("empty file") << QByteArray() << QStringList();
+        QTest::addColumn<int>("wordsBeforeHeader"); // what the load tells the user the next save drops
+        QTest::addColumn<int>("unnamedProfiles");
+        QTest::newRow("empty file") << QByteArray() << QStringList() << 0 << 0;
         QTest::newRow("profile with PCS and words")
             << QByteArray("[Game]\r\ncomputer\r\nfire\r\n \r\nreload\r\n\xAC"
                           "cr\r\n")
-            << QStringList{"1:Game|computer", "  1:fire| ", QString::fromUtf16(u"  2:reload|\u00ACcr")};
+            << QStringList{"1:Game|computer", "  1:fire| ", QString::fromUtf16(u"  2:reload|\u00ACcr")} << 0 << 0;
         QTest::newRow("empty PCS and command are the lines after")
-            << QByteArray("[A]\r\n\r\nw\r\n\r\n[B]\r\n\r\n") << QStringList{"1:A|", "  1:w|", "2:B|"};
+            << QByteArray("[A]\r\n\r\nw\r\n\r\n[B]\r\n\r\n") << QStringList{"1:A|", "  1:w|", "2:B|"} << 0 << 0;
         QTest::newRow("a PCS or command beginning with [ is a value")
-            << QByteArray("[A]\r\n[x]\r\nw\r\n[y]\r\n") << QStringList{"1:A|[x]", "  1:w|[y]"};
+            << QByteArray("[A]\r\n[x]\r\nw\r\n[y]\r\n") << QStringList{"1:A|[x]", "  1:w|[y]"} << 0 << 0;
         QTest::newRow("blank lines between entries are skipped")
             << QByteArray("\r\n[A]\r\np\r\n\r\n\r\nw\r\nc\r\n\r\n[B]\r\nq\r\n")
-            << QStringList{"1:A|p", "  1:w|c", "2:B|q"};
+            << QStringList{"1:A|p", "  1:w|c", "2:B|q"} << 0 << 0;
         QTest::newRow("a header without its bracket loses its last character")
-            << QByteArray("[abc\r\np\r\n") << QStringList{"1:ab|p"};
-        QTest::newRow("[] is a free slot") << QByteArray("[]\r\np\r\nw\r\nc\r\n") << QStringList{"1:|p", "  1:w|c"};
-        QTest::newRow("a lone [ has no room for a name") << QByteArray("[\r\np\r\n") << QStringList{"1:|p"};
+            << QByteArray("[abc\r\np\r\n") << QStringList{"1:ab|p"} << 0 << 0;
+        QTest::newRow("[] is a free slot, and told")
+            << QByteArray("[]\r\np\r\nw\r\nc\r\n") << QStringList{"1:|p", "  1:w|c"} << 0 << 1;
+        QTest::newRow("a lone [ has no room for a name, and is told")
+            << QByteArray("[\r\np\r\n") << QStringList{"1:|p"} << 0 << 1;
         QTest::newRow("a line of spaces is a word")
-            << QByteArray("[A]\r\np\r\n  \r\nc\r\n") << QStringList{"1:A|p", "  1:  |c"};
-        QTest::newRow("a lone LF stays part of its line") << QByteArray("[A]\r\np\nq\r\n") << QStringList{"1:A|p\nq"};
-        QTest::newRow("file ends after a header") << QByteArray("[A]") << QStringList{"1:A|"};
-        QTest::newRow("file ends after a word") << QByteArray("[A]\r\n\r\nw") << QStringList{"1:A|", "  1:w|"};
-        QTest::newRow("words before the first header go to slot 0")
-            << QByteArray("stray\r\nx\r\n[A]\r\np\r\n") << QStringList{"0:|", "  1:stray|x", "1:A|p"};
+            << QByteArray("[A]\r\np\r\n  \r\nc\r\n") << QStringList{"1:A|p", "  1:  |c"} << 0 << 0;
+        QTest::newRow("a lone LF stays part of its line")
+            << QByteArray("[A]\r\np\nq\r\n") << QStringList{"1:A|p\nq"} << 0 << 0;
+        QTest::newRow("file ends after a header") << QByteArray("[A]") << QStringList{"1:A|"} << 0 << 0;
+        QTest::newRow("file ends after a word")
+            << QByteArray("[A]\r\n\r\nw") << QStringList{"1:A|", "  1:w|"} << 0 << 0;
+        QTest::newRow("words before the first header go to slot 0, and are told")
+            << QByteArray("stray\r\nx\r\nmore\r\ny\r\n[A]\r\np\r\n")
+            << QStringList{"0:|", "  1:stray|x", "  2:more|y", "1:A|p"} << 2 << 0;
         QTest::newRow("NUL bytes are kept")
-            << QByteArray("[A\0B]\r\np\r\n", 10) << QStringList{QString("1:A") + QChar(0) + "B|p"};
+            << QByteArray("[A\0B]\r\np\r\n", 10) << QStringList{QString("1:A") + QChar(0) + "B|p"} << 0 << 0;
     }
     void reader()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, table);
+        QFETCH(int, wordsBeforeHeader);
+        QFETCH(int, unnamedProfiles);
         const Loaded l = load(bytes);
         QCOMPARE(describe(l.table), table);
-        QVERIFY(!l.overflow.any());
+        QCOMPARE(l.leftOut.wordsBeforeHeader, wordsBeforeHeader);
+        QCOMPARE(l.leftOut.unnamedProfiles, unnamedProfiles);
+        QCOMPARE(l.leftOut.profilesLeftOut + l.leftOut.wordsLeftOut, 0);
     }
 
     void readerLogsEveryValueInOrder()
@@ -172,10 +183,10 @@ private slots:
         for (int w = 1; w <= CommandTable::MaxSlot + 3; ++w)
             big += "w" + QByteArray::number(w) + "\r\nc\r\n";
         const Loaded profiles = load(bytes);
-        QCOMPARE(profiles.overflow.profilesLeftOut, 3);
+        QCOMPARE(profiles.leftOut.profilesLeftOut, 3);
         QCOMPARE(profiles.table.at(1024, 0).ObName, QString("P1024"));
         const Loaded words = load(big);
-        QCOMPARE(words.overflow.wordsLeftOut, 3);
+        QCOMPARE(words.leftOut.wordsLeftOut, 3);
         QCOMPARE(words.table.at(1, 1024).ObName, QString("w1024"));
         QCOMPARE(words.table.FindWord(1, "w1025"), 0);
     }

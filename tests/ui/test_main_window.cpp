@@ -407,6 +407,55 @@ private slots:
         }
     }
 
+    void filesFromOtherEditorsKeepTheirProfiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("saved"); // after an edit that changes nothing
+        QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF") + SampleVoiceFile << SampleVoiceFile;
+        QTest::newRow("UTF-8 mark, UTF-8 text") << QByteArray("\xEF\xBB\xBF[Caf\xC3\xA9]\r\n\r\nw\r\n\xC2\xAC"
+                                                              "cr\r\n")
+                                                << QByteArray("[Caf\xE9]\r\n\r\nw\r\n\xAC"
+                                                              "cr\r\n");
+        QTest::newRow("UTF-8 without a mark") << QByteArray("[Caf\xC3\xA9]\r\n\r\nw\r\n\xC2\xAC"
+                                                            "cr\r\n")
+                                              << QByteArray("[Caf\xE9]\r\n\r\nw\r\n\xAC"
+                                                            "cr\r\n");
+        const QString text = QString::fromUtf16(u"[Caf\u00e9]\r\n\r\nw\r\n\u00ACcr\r\n");
+        QTest::newRow("UTF-16 mark") << QByteArray("\xFF\xFE") +
+                                            QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2)
+                                     << QByteArray("[Caf\xE9]\r\n\r\nw\r\n\xAC"
+                                                   "cr\r\n");
+    }
+    void filesFromOtherEditorsKeepTheirProfiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, saved);
+        MainWindowFixture f;
+        f.writeRecent({f.voiceFile("Other.voi", bytes)});
+        Form1 &form = f.start();
+        const QString first = form.ObApp->item(0) ? form.ObApp->item(0)->text() : QString();
+        QVERIFY2(first == "Game" || first == QString::fromUtf16(u"Caf\u00e9"), qPrintable(first));
+        QVERIFY(f.dialogs.messages.isEmpty());
+        QVERIFY(form.general().SaveVoiFile());
+        QCOMPARE(f.folder.read("Other.voi"), saved); // written in the code page, without a mark
+    }
+
+    void whatTheTableCannotShowIsToldAtLoad()
+    {
+        MainWindowFixture f;
+        const QByteArray bytes = "stray\r\nx\r\n[A]\r\np\r\n[]\r\n\r\norphan\r\nx\r\n";
+        f.writeRecent({f.voiceFile("Odd.voi", QByteArray("\xEF\xBB\xBF") + bytes + "w\r\n\xC5\x82\r\n")});
+        Form1 &form = f.start();
+        QCOMPARE(items(form.ObApp), QStringList{"A"});
+        QCOMPARE(f.dialogs.messages.size(), 1);
+        const QString told = f.dialogs.messages[0].text;
+        QVERIFY2(told.contains("Odd.voi"), qPrintable(told));
+        QVERIFY2(told.contains("1 word(s) ahead of the first App/Game"), qPrintable(told));
+        QVERIFY2(told.contains("1 App/Game profile(s) without a name (\"[]\"), with their words"), qPrintable(told));
+        QVERIFY2(told.contains("1 character(s) that Tellwick's code page lacks"), qPrintable(told));
+        QCOMPARE(f.dialogs.messages[0].icon, MessageIcon::Warning);
+    }
+
     void failedSaveIsReportedAndTheFileStaysWhole()
     {
         MainWindowFixture f;
