@@ -2,6 +2,7 @@
 
 #include "history/TextFile.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace launcher {
@@ -17,7 +18,8 @@ bool IsFirstRun(const QString &programFolder)
 
 QByteArray recentListLine(const QString &programFolder)
 {
-    return textfile::encode(programFolder + QStringLiteral("/Default.voi")) + "\r\n";
+    // In the platform's own spelling: backslashes on Windows, as Tellwick writes its paths.
+    return textfile::encode(QDir::toNativeSeparators(programFolder + QStringLiteral("/Default.voi"))) + "\r\n";
 }
 
 SeedOutcome SeedRecentList(const QString &programFolder)

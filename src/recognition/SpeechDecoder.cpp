@@ -45,7 +45,7 @@ PsPtr makeDecoder(const DecoderSettings &s, bool withDictionary)
     const QByteArray hmm = QDir(s.modelDir).filePath(QStringLiteral("en-us")).toLocal8Bit();
     const QByteArray dict = QDir(s.modelDir).filePath(QStringLiteral("cmudict-en-us.dict")).toLocal8Bit();
     const QByteArray post = QByteArray::number(s.vadPostspeech);
-    cmd_ln_t *config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-logfn", "/dev/null",
+    cmd_ln_t *config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-logfn", discardedLogFile(),
                                    "-vad_postspeech", post.constData(), "-dither", s.dither ? "yes" : "no", "-seed",
                                    "7", "-fsgusefiller", s.fillersInGarbage ? "yes" : "no", nullptr);
     if (!config)

@@ -27,6 +27,8 @@
 // what was heard by then is a whole phrase that begins no longer one, it is
 // decided at once, else the utterance is held open a little for more speech.
 
+#include "recognition/ModelFolder.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -34,10 +36,8 @@
 #include <memory>
 #include <vector>
 
-inline constexpr const char *kDefaultModelDir = "/usr/share/pocketsphinx/model/en-us";
-
 struct DecoderSettings {
-    QString modelDir = QString::fromLatin1(kDefaultModelDir);
+    QString modelDir = defaultModelDirectory();
     // Frames (10 ms) of silence after which the voice-activity detector ends speech.
     int vadPostspeech = 18;
     // After that end, how long to wait for more speech when what was heard so

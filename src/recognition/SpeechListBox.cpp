@@ -1,10 +1,11 @@
 #include "recognition/SpeechListBox.h"
 
+#include "recognition/ModelFolder.h"
 #include "recognition/RecognitionWorker.h"
 
 #include <QThread>
 
-SpeechListBox::SpeechListBox(QWidget *parent) : QListWidget(parent), m_modelDir(QString::fromLatin1(kDefaultModelDir))
+SpeechListBox::SpeechListBox(QWidget *parent) : QListWidget(parent), m_modelDir(defaultModelDirectory())
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setFocusPolicy(Qt::NoFocus);

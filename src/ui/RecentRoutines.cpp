@@ -72,7 +72,9 @@ void General::OpenVoiFile(const QString &path)
 {
     m_state.RestoreAppIndex = -1;
     m_state.RestoreWordIndex = -1;
-    m_state.CurrentVoiFile = profileentry::withCapitalFirst(path);
+    // Paths are kept, shown and stored in the platform's own spelling, so that one
+    // file has one entry in the recent list however it was chosen.
+    m_state.CurrentVoiFile = profileentry::withCapitalFirst(QDir::toNativeSeparators(path));
     WriteLog(QStringLiteral("Voi file opened at ") + currentTimeText() + QStringLiteral(", Filename = ") +
              m_state.CurrentVoiFile);
     WriteLog(QString());
