@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -16,6 +17,8 @@ namespace {
 // Pixels at 96 dpi.
 constexpr int DialogWidth = 283;
 constexpr int DialogHeight = 77;
+constexpr int LabelHeight = 25;
+constexpr int TextTop = 48;
 
 } // namespace
 
@@ -32,18 +35,18 @@ Form2::Form2(const QIcon &icon)
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(40, 8, 193, 25);
+    Label1->setGeometry(40, 8, 193, LabelHeight);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setWordWrap(true);
-    setLabelText(QStringLiteral("Please choose a name for the new Voice File"));
 
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(40, 48, 193, 19);
+    Text1->setGeometry(40, TextTop, 193, 19);
     Text1->setAlignment(Qt::AlignCenter);
     Text1->setMaxLength(std::numeric_limits<int>::max());
     Text1->installEventFilter(this);
     setFocusProxy(Text1);
+    setLabelText(QStringLiteral("Please choose a name for the new Voice File"));
 
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect frame = frameGeometry();
@@ -56,6 +59,14 @@ void Form2::setLabelText(const QString &text)
 {
     Label1->setText(text);
     Label1->setToolTip(text);
+    // A text longer than the label's two lines (the PCS prompt) would be cut:
+    // the label, and the dialog with it, grow to fit it, and the entry moves down.
+    const int needed = Label1->heightForWidth(Label1->width());
+    const int twoLines = std::max(LabelHeight, 2 * Label1->fontMetrics().lineSpacing());
+    const int grow = needed > twoLines ? needed - LabelHeight : 0;
+    Label1->resize(Label1->width(), LabelHeight + grow);
+    Text1->move(Text1->x(), TextTop + grow);
+    setFixedSize(DialogWidth, DialogHeight + grow);
 }
 
 void Form2::showFor(QWidget *owner)
@@ -75,6 +86,10 @@ bool Form2::eventFilter(QObject *watched, QEvent *event)
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             emit enterPressed();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            close(); // a cancel, as the close box
             return true;
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The name dialog: one label and one line of text, no buttons. Enter in the
-// text confirms and the close box cancels; what an entry means is decided by
+// text confirms; the close box or Escape cancels; what an entry means is decided by
 // whoever opened it.
 
 #include <QWidget>
@@ -17,7 +17,8 @@ public:
     QLabel *Label1 = nullptr;
     QLineEdit *Text1 = nullptr;
 
-    // Sets the label, also as its tooltip, since a long text does not fit the label.
+    // Sets the label, also as its tooltip; a text that needs more than the
+    // label's two lines makes the label and the dialog taller.
     void setLabelText(const QString &text);
     // Shows the dialog, on top of owner when it has a window, with Text1 focused.
     void showFor(QWidget *owner);
@@ -25,7 +26,7 @@ public:
 signals:
     // Enter in Text1; the key itself is swallowed.
     void enterPressed();
-    // The close box; the window deletes itself afterwards.
+    // The close box or Escape; the window deletes itself afterwards.
     void closedByUser();
 
 protected:

@@ -6,6 +6,8 @@ CommandBox::CommandBox(QWidget *parent) : QLineEdit(parent)
 {
     setAlignment(Qt::AlignCenter);
     setMouseTracking(true);
+    // The box with the keyboard focus shows it by its frame.
+    setStyleSheet(QStringLiteral("CommandBox:focus { border: 2px solid palette(highlight); }"));
 }
 
 void CommandBox::keyPressEvent(QKeyEvent *event)

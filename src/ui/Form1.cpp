@@ -24,9 +24,11 @@ constexpr int ClientWidth = 410;
 constexpr int ControlsHeight = 285;
 constexpr int ClientHeight = ControlsHeight + StatusLine::Height;
 
-QAction *addItem(QMenu *menu, const QString &caption)
+QAction *addItem(QMenu *menu, const QString &caption, const QKeySequence &shortcut = {})
 {
-    return menu->addAction(caption);
+    QAction *item = menu->addAction(caption);
+    item->setShortcut(shortcut); // shown beside the caption
+    return item;
 }
 
 } // namespace
@@ -111,8 +113,8 @@ void Form1::buildMenus()
     QMenuBar *bar = menuBar();
 
     MnuFile = bar->addMenu(QStringLiteral("&File"));
-    MnuNew = addItem(MnuFile, QStringLiteral("&New..."));
-    MnuOpen = addItem(MnuFile, QStringLiteral("&Open Existing"));
+    MnuNew = addItem(MnuFile, QStringLiteral("&New..."), QKeySequence(Qt::CTRL | Qt::Key_N));
+    MnuOpen = addItem(MnuFile, QStringLiteral("&Open Existing..."), QKeySequence(Qt::CTRL | Qt::Key_O));
     MnuFile->addSeparator();
     MnuDelCurrent = addItem(MnuFile, QStringLiteral("&Delete Current .voi"));
     MnuFile->addSeparator();
@@ -122,15 +124,15 @@ void Form1::buildMenus()
         MnuRecent[i]->setVisible(i == 0);
     }
     MnuFile->addSeparator();
-    MnuExit = addItem(MnuFile, QStringLiteral("&Exit"));
+    MnuExit = addItem(MnuFile, QStringLiteral("&Exit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     MnuView = bar->addMenu(QStringLiteral("&View"));
     MnuHideTellwick = addItem(MnuView, QStringLiteral("&Hide Tellwick"));
 
     MnuActions = bar->addMenu(QStringLiteral("&Actions"));
-    MnuHandsFree = addItem(MnuActions, QStringLiteral("&Hands Free"));
+    MnuHandsFree = addItem(MnuActions, QStringLiteral("&Hands Free"), QKeySequence(Qt::Key_F5));
     MnuHandsFree->setCheckable(true);
-    MnuDisable = addItem(MnuActions, QStringLiteral("&Editor"));
+    MnuDisable = addItem(MnuActions, QStringLiteral("&Editor"), QKeySequence(Qt::Key_F6));
     MnuDisable->setCheckable(true);
     MnuDisable->setChecked(true);
     MnuActions->addSeparator();
@@ -140,7 +142,7 @@ void Form1::buildMenus()
     MnuMicrophone = bar->addMenu(QStringLiteral("&Microphone"));
 
     MnuTopHelp = bar->addMenu(QStringLiteral("&Help"));
-    MnuHelp = addItem(MnuTopHelp, QStringLiteral("&Help..."));
+    MnuHelp = addItem(MnuTopHelp, QStringLiteral("&Help..."), QKeySequence(Qt::Key_F1));
     MnuDonate = addItem(MnuTopHelp, QStringLiteral("&Donate"));
     MnuTopHelp->addSeparator();
     MnuAbout = addItem(MnuTopHelp, QStringLiteral("&About Tellwick..."));

@@ -102,9 +102,11 @@ public:
     // Handlers of the window's controls and menus.
     void ObApp_MouseDown(Qt::MouseButton button);
     void ObApp_KeyUp();
+    void ObApp_MenuKey();
     void ObApp_GotFocus();
     void ObWord_MouseDown(Qt::MouseButton button);
     void ObWord_KeyUp();
+    void ObWord_MenuKey();
     void ObWord_GotFocus();
     void Com_GotFocus();
     void MnuActions_Click();

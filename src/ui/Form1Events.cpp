@@ -16,10 +16,12 @@ void Form1::connectHandlers()
 {
     connect(ObApp, &ListBox::mousePressed, this, &Form1::ObApp_MouseDown);
     connect(ObApp, &ListBox::keyReleased, this, &Form1::ObApp_KeyUp);
+    connect(ObApp, &ListBox::menuKeyPressed, this, &Form1::ObApp_MenuKey);
     connect(ObApp, &ListBox::focusGained, this, &Form1::ObApp_GotFocus);
     connect(ObApp, &ListBox::mouseMoved, ObApp, [this] { ObApp->setFocus(); });
     connect(ObWord, &ListBox::mousePressed, this, &Form1::ObWord_MouseDown);
     connect(ObWord, &ListBox::keyReleased, this, &Form1::ObWord_KeyUp);
+    connect(ObWord, &ListBox::menuKeyPressed, this, &Form1::ObWord_MenuKey);
     connect(ObWord, &ListBox::focusGained, this, &Form1::ObWord_GotFocus);
     connect(ObWord, &ListBox::mouseMoved, ObWord, [this] { ObWord->setFocus(); });
     connect(Com, &CommandBox::focusGained, this, &Form1::Com_GotFocus);

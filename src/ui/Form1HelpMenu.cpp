@@ -3,10 +3,12 @@
 
 #include "ui/Form3.h"
 #include "ui/HelpCommands.h"
+#include "ui/MessageBox.h"
 
 void Form1::MnuHelp_Click()
 {
-    OpenHelp(m_programFolder, *m_opener);
+    if (!OpenHelp(m_programFolder, *m_opener))
+        ShowWarning(this, noHelpViewerMessage(m_programFolder));
 }
 
 void Form1::MnuDonate_Click()

@@ -30,6 +30,15 @@ void Form1::ObApp_KeyUp()
     m_general->FillWordList(ObApp->selectedText());
 }
 
+// The Menu key or Shift+F10 on the app list: its pop-up at the selected profile.
+void Form1::ObApp_MenuKey()
+{
+    if (MnuObApp->isVisible())
+        return;
+    UpdateAppMenu();
+    MnuObApp->popup(ObApp->menuPosition());
+}
+
 void Form1::ObWord_MouseDown(Qt::MouseButton button)
 {
     if (button == Qt::RightButton) {
@@ -45,6 +54,14 @@ void Form1::ObWord_MouseDown(Qt::MouseButton button)
 void Form1::ObWord_KeyUp()
 {
     m_general->ShowSelectedCommand();
+}
+
+void Form1::ObWord_MenuKey()
+{
+    if (MnuObWord->isVisible())
+        return;
+    UpdateWordMenu();
+    MnuObWord->popup(ObWord->menuPosition());
 }
 
 void Form1::ObApp_GotFocus()

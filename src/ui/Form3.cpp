@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
@@ -34,6 +35,7 @@ Form3::Form3(QWidget *mainWindow)
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
     setAutoFillBackground(true);
+    setFocusPolicy(Qt::StrongFocus); // takes Escape
 
     m_credits = new QLabel(this);
     m_credits->setObjectName(QStringLiteral("Credits"));
@@ -76,6 +78,8 @@ void Form3::showCredits()
         activate(); // already up: start over, as a new showing would
     else
         showFullScreen();
+    activateWindow();
+    setFocus();
 }
 
 void Form3::showEvent(QShowEvent *event)
@@ -141,6 +145,16 @@ void Form3::creditsClick()
 {
     endCredits();
     m_credits->move(0, twipsToPixels(creditsDesignTopTwips));
+}
+
+// Escape ends the credits as a click on the background does.
+void Form3::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        formClick();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Form3::mouseReleaseEvent(QMouseEvent *event)

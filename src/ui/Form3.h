@@ -1,6 +1,6 @@
 #pragma once
 // Form3: the full-screen credits window of Help, About. The credits scroll up
-// from the bottom edge once; the end of the scroll or a click hides the window
+// from the bottom edge once; the end of the scroll, a click or Escape hides the window
 // and gives the main window back.
 
 #include <QPointer>
@@ -44,6 +44,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -1,8 +1,9 @@
 #include "ui/HelpCommands.h"
 
+#include "ui/DesktopOpen.h"
 #include "ui/Settings.h"
 
-#include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -12,7 +13,7 @@ bool DesktopDocumentOpener::openDocument(const QString &path)
     // missing file; checking first lets the caller fall back to another file.
     if (!QFileInfo(path).isFile())
         return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return openWithDesktop(QUrl::fromLocalFile(path));
 }
 
 bool DesktopDocumentOpener::openAddress(const QString &address)
@@ -20,7 +21,7 @@ bool DesktopDocumentOpener::openAddress(const QString &address)
     const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid())
         return false;
-    return QDesktopServices::openUrl(url);
+    return openWithDesktop(url);
 }
 
 bool RecordingDocumentOpener::openDocument(const QString &path)
@@ -35,11 +36,19 @@ bool RecordingDocumentOpener::openAddress(const QString &address)
     return !refused.contains(address);
 }
 
-void OpenHelp(const QString &programFolder, DocumentOpener &opener)
+bool OpenHelp(const QString &programFolder, DocumentOpener &opener)
 {
     if (opener.openDocument(programFolder + QStringLiteral("/Readme (Html)/index.htm")))
-        return;
-    opener.openDocument(programFolder + QStringLiteral("/Readme.txt"));
+        return true;
+    return opener.openDocument(programFolder + QStringLiteral("/Readme.txt"));
+}
+
+QString noHelpViewerMessage(const QString &programFolder)
+{
+    return QStringLiteral("No program could open the user guide. You can read it in any web browser or text "
+                          "editor:\n%1\n%2")
+        .arg(QDir::toNativeSeparators(programFolder + QStringLiteral("/Readme (Html)/index.htm")),
+             QDir::toNativeSeparators(programFolder + QStringLiteral("/Readme.txt")));
 }
 
 void OpenDonationPage(DocumentOpener &opener)

@@ -17,7 +17,8 @@ public:
 };
 
 // The desktop's way to open a document (the registered viewer; xdg-open on
-// Linux). A local file that does not exist is refused without asking anyone.
+// Linux, see DesktopOpen.h). A local file that does not exist is refused
+// without asking anyone.
 class DesktopDocumentOpener : public DocumentOpener {
 public:
     bool openDocument(const QString &path) override;
@@ -41,8 +42,11 @@ public:
 };
 
 // Opens programFolder + "/Readme (Html)/index.htm"; when that fails, opens
-// programFolder + "/Readme.txt", whatever comes of it. Shows nothing.
-void OpenHelp(const QString &programFolder, DocumentOpener &opener);
+// programFolder + "/Readme.txt". Shows nothing; false when neither opened.
+bool OpenHelp(const QString &programFolder, DocumentOpener &opener);
+
+// What Help tells the user when no program could open either readme.
+QString noHelpViewerMessage(const QString &programFolder);
 
 // Opens the donation page address of Settings.h. Failures are silent.
 void OpenDonationPage(DocumentOpener &opener);

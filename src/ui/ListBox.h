@@ -17,17 +17,24 @@ public:
 
     // A left press and release at the pointer, delivered like a user's click.
     void clickLeftAtPointer();
+    // Where a pop-up menu opened from the keyboard goes: at the selected item,
+    // or at the top of the list when none is selected (global position).
+    QPoint menuPosition() const;
 
 signals:
     // After the list has handled the press (a left press selects the item under the pointer).
     void mousePressed(Qt::MouseButton button);
     void keyReleased();
+    // The Menu key or Shift+F10: the list's pop-up menu is asked for from the keyboard.
+    void menuKeyPressed();
     void focusGained();
     void mouseMoved();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 };

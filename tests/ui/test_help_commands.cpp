@@ -3,6 +3,7 @@
 #include "ui/HelpCommands.h"
 #include "ui/Settings.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -21,6 +22,8 @@ private slots:
     void donateOpensTheOneAddress();
     void donationAddressIsASecureDonationPage();
     void desktopOpenerRefusesMissingFiles();
+    void desktopOpenerHearsWhetherAProgramTookIt_data();
+    void desktopOpenerHearsWhetherAProgramTookIt();
 };
 
 void TestHelpCommands::help_data()
@@ -92,6 +95,51 @@ void TestHelpCommands::desktopOpenerRefusesMissingFiles()
     DesktopDocumentOpener opener;
     QVERIFY(!opener.openDocument(tmp.path() + QStringLiteral("/Readme (Html)/index.htm")));
     QVERIFY(!opener.openDocument(tmp.path())); // a folder is no document
+}
+
+// xdg-open tells by its exit code whether it found a program: 0 it did, 3 no
+// program is there for the document. Here a script in its place answers.
+void TestHelpCommands::desktopOpenerHearsWhetherAProgramTookIt_data()
+{
+    QTest::addColumn<QString>("script"); // empty: no xdg-open at all
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("a viewer took it") << "exit 0" << true;
+    QTest::newRow("no program for it") << "exit 3" << false;
+    QTest::newRow("viewer runs in the foreground") << "exec /bin/sleep 8" << true;
+    QTest::newRow("no xdg-open") << QString() << false;
+}
+
+void TestHelpCommands::desktopOpenerHearsWhetherAProgramTookIt()
+{
+    QFETCH(QString, script);
+    QFETCH(bool, opened);
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString document = tmp.filePath(QStringLiteral("Readme.txt"));
+    const QString asked = tmp.filePath(QStringLiteral("asked"));
+    QFile file(document);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QDir().mkpath(tmp.filePath(QStringLiteral("bin")));
+    if (!script.isEmpty()) {
+        QFile xdgOpen(tmp.filePath(QStringLiteral("bin/xdg-open")));
+        QVERIFY(xdgOpen.open(QIODevice::WriteOnly));
+        xdgOpen.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n%2\n").arg(asked, script).toUtf8());
+        xdgOpen.close();
+        QVERIFY(xdgOpen.setPermissions(xdgOpen.permissions() | QFile::ExeOwner));
+    }
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", tmp.filePath(QStringLiteral("bin")).toUtf8());
+    DesktopDocumentOpener opener;
+    const bool result = opener.openDocument(document);
+    qputenv("PATH", oldPath);
+
+    QCOMPARE(result, opened);
+    if (!script.isEmpty()) {
+        QFile record(asked);
+        QVERIFY(record.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(record.readAll()), document);
+    }
 }
 
 QTEST_MAIN(TestHelpCommands)
