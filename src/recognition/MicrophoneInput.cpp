@@ -35,6 +35,7 @@ MicrophoneInput::~MicrophoneInput()
 void MicrophoneInput::start(Sink onSamples, FailureSink onFailure)
 {
     stop();
+    ++m_stream;
     m_onSamples = std::move(onSamples);
     m_onFailure = std::move(onFailure);
     m_device = inputDevice(m_deviceId);
@@ -52,13 +53,7 @@ void MicrophoneInput::start(Sink onSamples, FailureSink onFailure)
         return;
     }
     m_source = std::make_unique<QAudioSource>(m_device, format);
-    connect(m_source.get(), &QAudioSource::stateChanged, this, [this] {
-        if (!m_source)
-            return;
-        const QAudio::Error error = m_source->error();
-        if (error == QAudio::OpenError || error == QAudio::IOError || error == QAudio::FatalError)
-            fail(QStringLiteral("The microphone \"%1\" stopped working.").arg(m_device.description()));
-    });
+    connect(m_source.get(), &QAudioSource::stateChanged, this, &MicrophoneInput::onStateChanged);
     m_io = m_source->start();
     if (!m_io || m_source->error() != QAudio::NoError) {
         fail(QStringLiteral("The microphone \"%1\" could not be opened.").arg(m_device.description()));
@@ -72,15 +67,35 @@ void MicrophoneInput::start(Sink onSamples, FailureSink onFailure)
 void MicrophoneInput::stop()
 {
     m_watchdog.stop();
+    if (m_io)
+        m_io->disconnect(this);
+    m_io = nullptr;
     if (m_source) {
         m_source->disconnect(this);
-        if (m_io)
-            m_io->disconnect(this);
         m_source->stop();
+        // It may be the sender of a signal further up the stack.
+        m_source.release()->deleteLater();
     }
-    m_io = nullptr;
-    m_source.reset();
     m_converter.reset();
+}
+
+void MicrophoneInput::onStateChanged()
+{
+    if (!m_source)
+        return;
+    const QAudio::Error error = m_source->error();
+    if (error != QAudio::OpenError && error != QAudio::IOError && error != QAudio::FatalError)
+        return;
+    // The source is in the middle of tearing its stream down: it is stopped
+    // once that emission has returned.
+    m_source->disconnect(this);
+    QMetaObject::invokeMethod(
+        this,
+        [this, stream = m_stream] {
+            if (stream == m_stream)
+                fail(QStringLiteral("The microphone \"%1\" stopped working.").arg(m_device.description()));
+        },
+        Qt::QueuedConnection);
 }
 
 void MicrophoneInput::readAvailable()

@@ -6,12 +6,13 @@
 
 #include <QAudioDevice>
 #include <QElapsedTimer>
+#include <QIODevice>
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
 
 class QAudioSource;
-class QIODevice;
 
 class MicrophoneInput : public AudioInput {
     Q_OBJECT
@@ -29,14 +30,18 @@ private:
     void readAvailable();
     void fail(const QString &message);
     void checkFlow();
+    void onStateChanged();
 
     QByteArray m_deviceId;
     QAudioDevice m_device;
     std::unique_ptr<QAudioSource> m_source;
     std::unique_ptr<PcmConverter> m_converter;
-    QIODevice *m_io = nullptr;
+    // Qt Multimedia deletes the device it handed out when the sound server
+    // goes away, before it reports the error.
+    QPointer<QIODevice> m_io;
     Sink m_onSamples;
     FailureSink m_onFailure;
     QTimer m_watchdog;
+    quint64 m_stream = 0; // counts the starts, so that a late report of an old stream is dropped
     QElapsedTimer m_sinceData;
 };
