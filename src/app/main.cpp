@@ -1,10 +1,13 @@
 // Tellwick: drive games and other programs by voice.
+#include "app/DisplayCheck.h"
 #include "history/DataFolder.h"
 #include "playback/QtPlayback.h"
 #include "ui/Form1.h"
 #include "ui/MessageBox.h"
 
 #include <QApplication>
+
+#include <cstdio>
 
 #ifndef _WIN32
 #include <csignal>
@@ -16,7 +19,13 @@ int main(int argc, char *argv[])
     // Started detached, Tellwick may outlive whoever reads its diagnostics.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
+    if (const QString problem = missingDisplay(); !problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(problem));
+        return 1;
+    }
+    reportUnopenedDisplay();
     QApplication app(argc, argv);
+    stopReportingUnopenedDisplay();
     QApplication::setApplicationName(QStringLiteral("Tellwick"));
     QApplication::setQuitOnLastWindowClosed(false); // closing the window only hides it
     const QString programFolder = QCoreApplication::applicationDirPath();

@@ -13,11 +13,12 @@ QString tellwickFileName()
 // program's window; Tellwick shows itself as it starts.
 void requestMinimizedWindow(QProcess &) {}
 
-// Without a display, creating the GUI application would abort the launcher
-// before it could report anything.
+// Without a display Tellwick cannot start, and creating the GUI application
+// would abort the launcher before it could report anything. A platform chosen
+// by name (offscreen, ...) needs no display server.
 bool desktopAvailable()
 {
-    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
            qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
 }
 

@@ -14,8 +14,18 @@ QString startFailureMessage(const QString &program, const QString &reason)
     return QStringLiteral("Pradlow could not start Tellwick.\n\nProgram: %1\n%2").arg(program, reason);
 }
 
+QString noDisplayMessage()
+{
+    return QStringLiteral("Pradlow: no display was found, so Tellwick cannot be started. "
+                          "Start Pradlow from a desktop session.");
+}
+
 QString runLauncher(const QString &programFolder)
 {
+    // Without a display Tellwick could not start; the first run is kept for a
+    // start that can show it, so that run changes nothing.
+    if (!desktopAvailable())
+        return noDisplayMessage();
     // The user's files live where they can be written; with no such folder
     // nothing is seeded, and Tellwick tells the user at its start.
     const datafolder::DataFolder data = datafolder::resolve(programFolder);

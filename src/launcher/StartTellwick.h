@@ -20,6 +20,6 @@ StartOutcome startTellwick(const QString &programFolder);
 // Platform parts, one source file per platform.
 QString tellwickFileName();                     // "Tellwick" or "Tellwick.exe"
 void requestMinimizedWindow(QProcess &process); // where the platform allows it
-bool desktopAvailable();                        // can a message box be shown?
+bool desktopAvailable();                        // can Tellwick, or a message box, be shown?
 
 } // namespace launcher

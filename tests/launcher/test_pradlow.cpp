@@ -114,8 +114,9 @@ private slots:
     void undeletableMarkerSeedsNothing();
     void failureToStartTellwickIsReported_data();
     void failureToStartTellwickIsReported();
-    void failureWithoutAScreenStillEnds_data();
     void failureWithoutAScreenStillEnds();
+    void noDisplayIsToldAndChangesNothing_data();
+    void noDisplayIsToldAndChangesNothing();
     void realTellwickOpensDefaultVoi();
 
 private:
@@ -246,28 +247,52 @@ void TestPradlow::failureToStartTellwickIsReported()
     QCOMPARE(m_program->read(QStringLiteral("Recent.dat")), (folder + QStringLiteral("/Default.voi\r\n")).toUtf8());
 }
 
-void TestPradlow::failureWithoutAScreenStillEnds_data()
-{
-    QTest::addColumn<QString>("platform"); // empty: no display at all
-    QTest::newRow("offscreen platform") << QStringLiteral("offscreen");
-    QTest::newRow("no display") << QString();
-}
-
+// On a platform with no screen (offscreen) nobody could answer a message box.
 void TestPradlow::failureWithoutAScreenStillEnds()
 {
-    QFETCH(QString, platform);
     const QString folder = makeProgramFolder(false);
     QVERIFY(!folder.isEmpty());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY"})
         env.remove(QString::fromLatin1(name));
-    if (!platform.isEmpty())
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
     const Run run = runPradlow(folder, env);
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.standardError.contains("Pradlow could not start Tellwick."), run.standardError.constData());
     QVERIFY(run.standardError.contains((folder + QStringLiteral("/Tellwick")).toUtf8()));
+}
+
+void TestPradlow::noDisplayIsToldAndChangesNothing_data()
+{
+    QTest::addColumn<QString>("display"); // the value of DISPLAY, or null for unset
+    QTest::newRow("nothing set") << QString();
+    QTest::newRow("DISPLAY empty") << QStringLiteral("");
+}
+
+// Without a display Tellwick could not start: Pradlow says so and keeps the
+// first run for a start that can show Tellwick.
+void TestPradlow::noDisplayIsToldAndChangesNothing()
+{
+    QFETCH(QString, display);
+    const QString folder = makeProgramFolder(false);
+    QVERIFY(!folder.isEmpty());
+    QVERIFY(copyExecutable(tellwickBinary, folder + QStringLiteral("/Tellwick")));
+    QVERIFY(m_program->write(QStringLiteral("Recent.dat"), "C:\\old.voi\r\n"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    if (!display.isNull())
+        env.insert(QStringLiteral("DISPLAY"), display);
+
+    const Run run = runPradlow(folder, env);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.standardError.contains("Pradlow: no display was found, so Tellwick cannot be started."),
+             run.standardError.constData());
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/First Run.dat")));
+    QCOMPARE(m_program->read(QStringLiteral("Recent.dat")), QByteArray("C:\\old.voi\r\n"));
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/Logs")));
+    QVERIFY(processesRunning(folder + QStringLiteral("/Tellwick")).isEmpty());
 }
 
 void TestPradlow::realTellwickOpensDefaultVoi()

@@ -69,6 +69,42 @@ private slots:
                              "AppWord(1, 1).ObName Recorded as: \"reload\"\r\n"));
         QVERIFY(tellwick.running());
     }
+
+    void withoutADisplayItSaysSoAndEnds_data()
+    {
+        QTest::addColumn<QString>("display"); // the value of DISPLAY, or null for unset
+        QTest::addColumn<QString>("told");
+        QTest::newRow("nothing set") << QString() << "Tellwick: no display was found";
+        QTest::newRow("DISPLAY empty") << QString("") << "Tellwick: no display was found";
+        QTest::newRow("no server on DISPLAY")
+            << QString(":4711") << "Tellwick: the display \":4711\" could not be opened.";
+    }
+
+    void withoutADisplayItSaysSoAndEnds()
+    {
+        QFETCH(QString, display);
+        QFETCH(QString, told);
+        ProgramFolder folder;
+        const QString binary = folder.file("Tellwick");
+        QVERIFY(QFile::copy(QStringLiteral(TELLWICK_BINARY), binary));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(name);
+        if (!display.isNull())
+            env.insert("DISPLAY", display);
+        QProcess tellwick;
+        tellwick.setProcessEnvironment(env);
+        tellwick.start(binary, {});
+        QVERIFY(tellwick.waitForFinished(30000));
+        QCOMPARE(tellwick.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(tellwick.exitCode(), 1);
+        const QString err = QString::fromUtf8(tellwick.readAllStandardError());
+        QVERIFY2(err.contains(told), qPrintable(err));
+        QVERIFY2(!err.contains("Reinstalling"), qPrintable(err));
+        // It ends before its start-up: nothing is written.
+        QVERIFY(!folder.exists("Recent.dat"));
+        QVERIFY(!folder.exists("Logs"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStartupBinary)
