@@ -2,6 +2,8 @@
 // The routines the main window shares with the other parts of the program:
 // list filling, voice files, the recent-files list and the log.
 
+#include "history/FileStamp.h"
+
 #include <QSet>
 #include <QString>
 
@@ -24,7 +26,9 @@ public:
     void ShowSelectedCommand();
 
     // Voice files. SaveVoiFile returns false (and has told the user) when the
-    // file could not be written; the file on disk is then unchanged.
+    // file could not be written, or when another program changed it since it
+    // was loaded and the user chose to keep that change; the file on disk is
+    // then unchanged.
     void LoadVoiFile();
     bool SaveVoiFile();
     void OpenVoiFile(const QString &path);
@@ -51,8 +55,14 @@ public:
     QString stampedLine(const QString &lead) const;
 
 private:
+    // False when the file on disk is no longer the one last loaded or saved
+    // and the user keeps that other change (and has been told).
+    bool mayReplaceFileOnDisk(const QString &path);
+
     Form1 &m_form;
     AppState &m_state;
     QSet<QString> m_overflowTold; // voice files whose left-out entries the user has been told of
     bool m_recentSaveFailureTold = false;
+    QString m_loadedPath; // the voice file last loaded or saved, and what it held then
+    textfile::FileStamp m_loadedStamp;
 };

@@ -1,6 +1,7 @@
 // Loading and saving the open voice file.
 #include "ui/General.h"
 
+#include "history/FileStamp.h"
 #include "history/TextDecoding.h"
 #include "history/TextFile.h"
 #include "profiles/VoiceFile.h"
@@ -51,6 +52,8 @@ void General::LoadVoiFile()
 
     const QString path = m_state.CurrentVoiFile;
     const textfile::ReadResult read = textfile::readAll(path);
+    m_loadedPath = path;
+    m_loadedStamp = read.ok ? textfile::FileStamp::of(read.bytes) : textfile::stampOnDisk(path);
     if (!read.ok) {
         WriteLog(QString());
         FillAppList();
@@ -69,12 +72,51 @@ void General::LoadVoiFile()
     }
 }
 
+bool General::mayReplaceFileOnDisk(const QString &path)
+{
+    if (path != m_loadedPath)
+        return true;
+    const textfile::FileStamp now = textfile::stampOnDisk(path);
+    // A file that cannot be read now is left to the save, which tells why it fails.
+    if (now.state == textfile::FileStamp::State::Unknown || now.sameAs(m_loadedStamp))
+        return true;
+    const QString shown = QDir::toNativeSeparators(path);
+    const bool deleted = now.state == textfile::FileStamp::State::Missing;
+    const QString question =
+        deleted ? QStringLiteral("The voice file \"%1\" has been deleted since Tellwick loaded it, by another "
+                                 "program or another Tellwick.\n\nDo you want to keep it deleted?\nYes: your last "
+                                 "change is not saved.\nNo: the file is saved again, with your change.")
+                : QStringLiteral("The voice file \"%1\" has been changed since Tellwick loaded it, by another "
+                                 "program or another Tellwick.\n\nDo you want to keep that change?\nYes: Tellwick "
+                                 "loads the file as it is now, and your last change is not saved.\nNo: your change "
+                                 "is saved over it, and the other change is lost.");
+    const MessageAnswer answer =
+        dialogs().showMessage(&m_form, {question.arg(shown), QStringLiteral("File changed on disk"),
+                                        MessageIcon::Warning, MessageButtons::YesNo, MessageAnswer::Yes});
+    if (answer != MessageAnswer::Yes)
+        return true;
+    // The reload that follows every save shows the file as it is (or that it is gone).
+    if (!deleted)
+        ShowMessage(&m_form,
+                    QStringLiteral("Your last change was not saved. Tellwick now shows the voice file \"%1\" as it "
+                                   "is on disk.")
+                        .arg(shown),
+                    QStringLiteral("Tellwick"));
+    return false;
+}
+
 bool General::SaveVoiFile()
 {
+    if (!mayReplaceFileOnDisk(m_state.CurrentVoiFile))
+        return false;
     const QString text = writeVoiceFile(m_state.AppWord, [this](const QString &line) { WriteLog(line); });
-    const textfile::WriteResult written = textfile::replaceFile(m_state.CurrentVoiFile, textfile::encode(text));
-    if (written.ok)
+    const QByteArray bytes = textfile::encode(text);
+    const textfile::WriteResult written = textfile::replaceFile(m_state.CurrentVoiFile, bytes);
+    if (written.ok) {
+        m_loadedPath = m_state.CurrentVoiFile;
+        m_loadedStamp = textfile::FileStamp::of(bytes);
         return true;
+    }
     ShowWarning(&m_form,
                 QStringLiteral("Tellwick could not save the voice file \"%1\": %2\nThe file on disk has not been "
                                "changed.")

@@ -822,6 +822,112 @@ private slots:
 #endif
     }
 
+    void aFileChangedOnDiskIsAskedAbout_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("change"); // what another program did to the file after the load
+        QTest::addColumn<MessageAnswer>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("edited, kept: command") << "command"
+                                               << "edited" << MessageAnswer::Yes << true;
+        QTest::newRow("edited, kept: new word") << "new word"
+                                                << "edited" << MessageAnswer::Yes << true;
+        QTest::newRow("edited, overwritten: command") << "command"
+                                                      << "edited" << MessageAnswer::No << true;
+        QTest::newRow("edited, overwritten: new word") << "new word"
+                                                       << "edited" << MessageAnswer::No << true;
+        QTest::newRow("deleted, kept deleted") << "command"
+                                               << "deleted" << MessageAnswer::Yes << true;
+        QTest::newRow("deleted, saved again") << "command"
+                                              << "deleted" << MessageAnswer::No << true;
+        QTest::newRow("only its time changed: no question") << "command"
+                                                            << "touched" << MessageAnswer::Ok << false;
+        QTest::newRow("saved by us before: no question") << "command"
+                                                         << "none" << MessageAnswer::Ok << false;
+    }
+    void aFileChangedOnDiskIsAskedAbout()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, change);
+        QFETCH(MessageAnswer, answer);
+        QFETCH(bool, asked);
+        EditsFixture f;
+        Form1 &form = f.startWith(TwoProfiles);
+        const QString path = f.folder.file("Test.voi");
+        if (change == "none") { // an edit of our own comes first: its save is the file we know
+            QVERIFY(enterThrough(form, Opener::NewApp, 0, -1, "Mine"));
+            QVERIFY(f.voiceFile().contains("[Mine]"));
+        }
+        const QByteArray before = f.voiceFile();
+        const QByteArray theirs = "[Car]\r\ncar\r\nbrake\r\ns\r\n[Theirs]\r\n\r\n";
+        if (change == "edited")
+            QVERIFY(f.folder.write("Test.voi", theirs));
+        else if (change == "deleted")
+            QVERIFY(QFile::remove(path));
+        else if (change == "touched") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        }
+        f.dialogs.messages.clear();
+        if (asked)
+            f.dialogs.answers = {answer};
+
+        selectWithClicks(form, 0, 0);
+        if (operation == "command") {
+            form.Com->selectAll();
+            typeText(form.Com, "Zed");
+            pressEnter(form.Com);
+        } else {
+            QVERIFY(enterThrough(form, Opener::NewWord, 0, -1, "Zed"));
+        }
+
+        const QList<MessageRequest> &messages = f.dialogs.messages;
+        if (!asked) {
+            QVERIFY2(messages.isEmpty(), qPrintable(f.dialogs.texts().join('|')));
+            QVERIFY(f.voiceFile().contains("Zed"));
+            QVERIFY(f.voiceFile().startsWith(before.left(7)));
+            return;
+        }
+        QVERIFY(!messages.isEmpty());
+        const MessageRequest &question = messages[0];
+        QCOMPARE(question.caption, QString("File changed on disk"));
+        QCOMPARE(question.buttons, MessageButtons::YesNo);
+        QCOMPARE(question.defaultAnswer, MessageAnswer::Yes); // keeping the other change loses least
+        QCOMPARE(question.icon, MessageIcon::Warning);
+        const QString verb = change == "deleted" ? "deleted" : "changed";
+        QVERIFY(question.text.startsWith("The voice file \"" + path + "\" has been " + verb));
+        QVERIFY(!f.dialogs.answerable.contains(false));
+
+        if (answer == MessageAnswer::No) { // overwritten: our change is saved, theirs is gone
+            QCOMPARE(messages.size(), 1);
+            QVERIFY(f.voiceFile().contains("Zed"));
+            QVERIFY(!f.voiceFile().contains("[Theirs]"));
+            QVERIFY(!EditsFixture::shownDialog());
+            return;
+        }
+        if (change == "deleted") {
+            QVERIFY(!QFile::exists(path));
+            QCOMPARE(messages.size(), 2);
+            QVERIFY(messages[1].text.startsWith("Tellwick could not read the voice file"));
+            QCOMPARE(form.ObApp->count(), 0);
+        } else {
+            QCOMPARE(f.voiceFile(), theirs);
+            QCOMPARE(messages.size(), 2);
+            QCOMPARE(messages[1].text, "Your last change was not saved. Tellwick now shows the voice file \"" + path +
+                                           "\" as it is on disk.");
+            QCOMPARE(items(form.ObApp), (QStringList{"Car", "Theirs"}));
+        }
+        // What the user typed is still there, to enter again.
+        if (operation == "command") {
+            QCOMPARE(form.Com->text(), QString("Zed"));
+        } else {
+            QVERIFY(EditsFixture::shownDialog());
+            QCOMPARE(EditsFixture::shownDialog()->Text1->text(), QString("Zed"));
+            EditsFixture::shownDialog()->close();
+        }
+    }
+
     void newProfileWhenEverySlotIsTaken()
     {
         QByteArray full;
