@@ -11,7 +11,10 @@
 
 #include <cstdlib>
 
-SysTrayModule::SysTrayModule(Form1 &form) : m_form(form), m_endProcess([] { std::_Exit(0); }) {}
+SysTrayModule::SysTrayModule(Form1 &form)
+    : m_form(form), m_endProcess([] { std::_Exit(0); }), m_trayAvailable(&QSystemTrayIcon::isSystemTrayAvailable)
+{
+}
 
 SysTrayModule::~SysTrayModule() = default;
 
@@ -93,15 +96,28 @@ void SysTrayModule::showTrayMenu()
     m_form.MnuIconRightClick->popup(QCursor::pos());
 }
 
+void SysTrayModule::hideWindow()
+{
+    if (m_trayAvailable()) {
+        m_form.hide();
+        return;
+    }
+    // The window has no minimise button of its own, and some window managers
+    // refuse to minimise a window without one.
+    if (!m_form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint))
+        m_form.setWindowFlag(Qt::WindowMinimizeButtonHint, true);
+    m_form.showMinimized();
+}
+
 void SysTrayModule::MnuHideTellwick_Click()
 {
-    m_form.hide();
+    hideWindow();
 }
 
 void SysTrayModule::MnuRShowTellwick_Click()
 {
     if (m_form.isVisible()) {
-        m_form.hide();
+        hideWindow();
     } else {
         m_form.show();
         m_form.raise();
@@ -118,7 +134,7 @@ void SysTrayModule::MnuExit_Click()
 bool SysTrayModule::Form_Unload()
 {
     if (!m_form.state().ExitRequested) {
-        m_form.hide();
+        hideWindow();
         return false;
     }
     RemoveTrayIcon();

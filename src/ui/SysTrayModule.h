@@ -44,12 +44,18 @@ public:
 
     // Ends the process at once; tests replace it.
     void setProcessEnd(std::function<void()> end) { m_endProcess = std::move(end); }
+    // Whether the desktop has a notification area; tests replace it.
+    void setTrayAvailable(std::function<bool()> available) { m_trayAvailable = std::move(available); }
 
 private:
     void showTrayMenu();
+    // Hides the window where the tray icon can bring it back; without a
+    // notification area it is minimised instead, so the desktop can.
+    void hideWindow();
 
     Form1 &m_form;
     ProgramMode m_mode = ProgramMode::Editor;
     std::unique_ptr<QSystemTrayIcon> m_icon;
     std::function<void()> m_endProcess;
+    std::function<bool()> m_trayAvailable;
 };

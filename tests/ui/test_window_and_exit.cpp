@@ -1,4 +1,5 @@
-// Closing only hides the window; Exit returns to editor mode, logs the close and ends.
+// Closing only hides the window (minimises it where the desktop has no
+// notification area); Exit returns to editor mode, logs the close and ends.
 #include "MainWindowFixture.h"
 #include "recognition/SpeechListBox.h"
 
@@ -13,12 +14,46 @@ private slots:
         Form1 &form = f.start();
         bool ended = false;
         form.tray().setProcessEnd([&] { ended = true; });
+        form.tray().setTrayAvailable([] { return true; });
         form.showCentred();
         const QByteArray logBefore = f.folder.logs();
         QVERIFY(!form.close());
         QVERIFY(form.isHidden());
         QVERIFY(!ended);
         QCOMPARE(f.folder.logs(), logBefore);
+    }
+
+    // Without a notification area nothing could bring a hidden window back.
+    void withoutATrayHidingMinimises_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("View, Hide Tellwick") << false;
+        QTest::newRow("the close box") << true;
+    }
+    void withoutATrayHidingMinimises()
+    {
+        QFETCH(bool, closeBox);
+        MainWindowFixture f;
+        f.writeRecent({f.voiceFile("G.voi", "[Game]\r\n\r\nfire\r\nF\r\n")});
+        Form1 &form = f.start();
+        bool ended = false;
+        form.tray().setProcessEnd([&] { ended = true; });
+        form.tray().setTrayAvailable([] { return false; });
+        form.showCentred();
+        f.listenToSilence();
+        form.MnuHandsFree->trigger();
+        const QByteArray logBefore = f.folder.logs();
+        if (closeBox)
+            QVERIFY(!form.close());
+        else
+            form.MnuHideTellwick->trigger();
+        QVERIFY(!form.isHidden());
+        QVERIFY(form.isMinimized());
+        QVERIFY(!ended);
+        QCOMPARE(f.folder.logs(), logBefore);
+        QVERIFY(form.MnuHandsFree->isChecked() && form.ObWord2->listening()); // listening goes on
+        form.showNormal();
+        QVERIFY(form.isVisible() && !form.isMinimized());
     }
 
     void exitEndsInEditorModeWithTheCloseLines_data()
@@ -60,6 +95,7 @@ private slots:
     {
         MainWindowFixture f;
         Form1 &form = f.start();
+        form.tray().setTrayAvailable([] { return true; });
         form.showCentred();
         form.MnuHideTellwick->trigger();
         QVERIFY(form.isHidden());
