@@ -2,6 +2,8 @@
 
 #include "history/TextFile.h"
 
+#include <memory>
+
 namespace {
 
 QString recordedLine(int a, int w, const char *field, const QString &value)
@@ -93,4 +95,12 @@ QString writeVoiceFile(const CommandTable &table, const LogLineSink &log)
     }
     log(QString());
     return text;
+}
+
+bool isAsWritten(const QByteArray &bytes)
+{
+    const auto ignore = [](const QString &) {};
+    const auto table = std::make_unique<CommandTable>();
+    parseVoiceFile(textfile::decode(bytes), *table, ignore);
+    return textfile::encode(writeVoiceFile(*table, ignore)) == bytes;
 }

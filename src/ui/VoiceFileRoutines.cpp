@@ -2,6 +2,7 @@
 #include "ui/General.h"
 
 #include "history/FileStamp.h"
+#include "history/SaveLeftovers.h"
 #include "history/TextDecoding.h"
 #include "history/TextFile.h"
 #include "profiles/VoiceFile.h"
@@ -10,6 +11,8 @@
 #include "ui/MessageBox.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -37,6 +40,30 @@ QString leftOutMessage(const QString &path, const VoiceFileLeftOut &leftOut, int
                           "make to this file will save it without:\n- %2\nTo keep them, mend the file in another "
                           "editor first.")
         .arg(QDir::toNativeSeparators(path), parts.join(QStringLiteral("\n- ")));
+}
+
+// The leftovers of earlier saves of path that were cut off between the link of
+// their contents and the rename: by name (see saveLeftoverCandidates), newer
+// than the file and different from it, and a whole file as the writer writes
+// it. A copy the user keeps under such a name is older, or the same as the
+// file, or not in the writer's form, and stays.
+QStringList leftoversOfEarlierSaves(const QString &path)
+{
+    QStringList leftovers;
+    const QStringList candidates = textfile::saveLeftoverCandidates(path);
+    if (candidates.isEmpty())
+        return leftovers;
+    const QFileInfo file(path);
+    const textfile::ReadResult current = textfile::readAll(path);
+    for (const QString &candidate : candidates) {
+        if (file.exists() && QFileInfo(candidate).lastModified() <= file.lastModified())
+            continue;
+        const textfile::ReadResult read = textfile::readAll(candidate);
+        if (!read.ok || (current.ok && read.bytes == current.bytes) || !isAsWritten(read.bytes))
+            continue;
+        leftovers.append(candidate);
+    }
+    return leftovers;
 }
 
 } // namespace
@@ -111,8 +138,11 @@ bool General::SaveVoiFile()
         return false;
     const QString text = writeVoiceFile(m_state.AppWord, [this](const QString &line) { WriteLog(line); });
     const QByteArray bytes = textfile::encode(text);
+    const QStringList leftovers = leftoversOfEarlierSaves(m_state.CurrentVoiFile);
     const textfile::WriteResult written = textfile::replaceFile(m_state.CurrentVoiFile, bytes);
     if (written.ok) {
+        for (const QString &leftover : leftovers)
+            QFile::remove(leftover);
         m_loadedPath = m_state.CurrentVoiFile;
         m_loadedStamp = textfile::FileStamp::of(bytes);
         return true;

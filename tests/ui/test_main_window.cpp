@@ -8,6 +8,8 @@
 #include "ui/StatusLine.h"
 
 #include <QMenuBar>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 namespace {
@@ -28,6 +30,24 @@ void pressOnRow(ListBox *list, int row, Qt::MouseButton button)
     QTest::mousePress(list->viewport(), button, Qt::NoModifier, pos);
     QTest::mouseRelease(list->viewport(), button, Qt::NoModifier, pos);
     QCoreApplication::processEvents();
+}
+
+// Replaces path with text through the program's safe replace in a process of
+// its own, killed by strace at its rename: what a kill at that moment leaves.
+bool killedAtRename(const QString &path, const QByteArray &text)
+{
+    QProcess p;
+    p.start(QStandardPaths::findExecutable("strace"),
+            {"-f", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e",
+             "inject=rename,renameat,renameat2:signal=KILL", REPLACE_ONCE, path, text});
+    return p.waitForFinished(60000) && (p.exitStatus() == QProcess::CrashExit || p.exitCode() != 0);
+}
+
+void setModified(const QString &path, const QDateTime &when)
+{
+    QFile f(path);
+    if (f.open(QIODevice::ReadWrite))
+        f.setFileTime(when, QFileDevice::FileModificationTime);
 }
 
 } // namespace
@@ -454,6 +474,41 @@ private slots:
         QVERIFY2(told.contains("1 App/Game profile(s) without a name (\"[]\"), with their words"), qPrintable(told));
         QVERIFY2(told.contains("1 character(s) that Tellwick's code page lacks"), qPrintable(told));
         QCOMPARE(f.dialogs.messages[0].icon, MessageIcon::Warning);
+    }
+
+    void leftoversOfAnInterruptedSaveAreTidiedAtTheNextSave()
+    {
+        MainWindowFixture f;
+        const QString path = f.voiceFile("S.voi", SampleVoiceFile);
+        setModified(path, QDateTime::currentDateTime().addSecs(-3600)); // saved an hour ago
+        f.writeRecent({path});
+        QVERIFY2(!QStandardPaths::findExecutable("strace").isEmpty(), "strace is needed (scripts/packages.txt)");
+        QVERIFY(killedAtRename(path, "[Game]\r\ncomputer\r\nfire\r\nf\r\n"));
+        const QStringList left = QDir(f.folder.path()).entryList({"S.voi.*"}, QDir::Files);
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(f.folder.read("S.voi"), SampleVoiceFile);
+        // Look-alikes that are no leftover of a save stay.
+        const QByteArray written = "[Other]\r\n\r\n";
+        const QStringList kept{"S.voi.backup", "S.voi.Before", "S.voi.readme", "S.voi.AbCdEf1",
+                               "S.voi.AbCd3f", "T.voi.QnGWPO", "S.voi.LinkAb"};
+        QVERIFY(f.folder.write("S.voi.backup", SampleVoiceFile)); // a fresh copy: the same bytes
+        QVERIFY(f.folder.write("S.voi.Before", written));         // older than the file
+        setModified(f.folder.file("S.voi.Before"), QDateTime::currentDateTime().addSecs(-7200));
+        QVERIFY(f.folder.write("S.voi.readme", "notes on my games\r\n")); // not as the writer writes
+        QVERIFY(f.folder.write("S.voi.AbCdEf1", written));                // seven letters
+        QVERIFY(f.folder.write("S.voi.AbCd3f", written));                 // a digit
+        QVERIFY(f.folder.write("T.voi.QnGWPO", written));                 // another file's
+        QVERIFY(QFile::link(f.folder.file("T.voi.QnGWPO"), f.folder.file("S.voi.LinkAb")));
+
+        Form1 &form = f.start();
+        QCOMPARE(items(form.ObApp), (QStringList{"Game", "Notes"}));
+        QVERIFY(f.folder.exists(left[0])); // a load leaves it
+        form.state().AppWord.entry(2, 0).Command = "notes";
+        QVERIFY(form.general().SaveVoiFile());
+        QVERIFY(!f.folder.exists(left[0]));
+        for (const QString &name : kept)
+            QVERIFY2(QFileInfo(f.folder.file(name)).exists(), qPrintable(name));
+        QVERIFY(f.folder.read("S.voi").contains("[Notes]\r\nnotes\r\n"));
     }
 
     void failedSaveIsReportedAndTheFileStaysWhole()
