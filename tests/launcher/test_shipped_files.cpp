@@ -183,7 +183,9 @@ void TestShippedFiles::guidesCoverTheCommandLanguage()
                           "Recent.dat",
                           "Default.voi",
                           "status line",
-                          "Microphone.dat"};
+                          "Microphone.dat",
+                          "File changed on disk",
+                          "byte-order mark"};
     QStringList missing;
     for (const QString &word : std::as_const(needed))
         if (!text.contains(word))
