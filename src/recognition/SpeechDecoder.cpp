@@ -2,6 +2,7 @@
 
 #include "recognition/ComfortNoise.h"
 #include "recognition/GarbageWords.h"
+#include "recognition/ModelCheck.h"
 #include "recognition/PcmConverter.h"
 #include "recognition/PhraseText.h"
 #include "recognition/Pronunciation.h"
@@ -279,23 +280,19 @@ QString SpeechDecoder::load(const DecoderSettings &settings)
 {
     m_impl = std::make_unique<Impl>();
     m_settings = settings;
+    // Missing, damaged or incomplete, the user is told the same: there is no model to use.
+    const QString missing = QStringLiteral("The speech model could not be loaded: no English model was found in %1.")
+                                .arg(QDir::toNativeSeparators(settings.modelDir));
     const QDir dir(settings.modelDir);
     if (!QFileInfo(dir.filePath(QStringLiteral("en-us/mdef"))).isFile() ||
-        !QFileInfo(dir.filePath(QStringLiteral("cmudict-en-us.dict"))).isFile())
-        return QStringLiteral("The speech model could not be loaded: no English model was found in %1.")
-            .arg(QDir::toNativeSeparators(settings.modelDir));
+        !QFileInfo(dir.filePath(QStringLiteral("cmudict-en-us.dict"))).isFile() || !modelLoads(settings.modelDir))
+        return missing;
     m_impl->grammar = makeDecoder(settings, true);
     m_impl->plain = makeDecoder(settings, true);
     m_impl->phones = makeDecoder(settings, false);
-    if (!isLoaded()) {
+    if (!isLoaded() || !setPhoneLoop(m_impl->phones.get(), settings.loopWeight)) {
         m_impl = std::make_unique<Impl>();
-        return QStringLiteral("The speech model in %1 could not be loaded.")
-            .arg(QDir::toNativeSeparators(settings.modelDir));
-    }
-    if (!setPhoneLoop(m_impl->phones.get(), settings.loopWeight)) {
-        m_impl = std::make_unique<Impl>();
-        return QStringLiteral("The phone model in %1 could not be loaded.")
-            .arg(QDir::toNativeSeparators(settings.modelDir));
+        return missing;
     }
     m_impl->comfort = ComfortNoise(settings.comfortDb);
     m_impl->keepMeans(true);
