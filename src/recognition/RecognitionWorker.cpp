@@ -72,7 +72,12 @@ void RecognitionWorker::onSamples(const std::vector<int16_t> &samples)
         m_sinceLevel.restart();
         emit level(m_session, m_level.take());
     }
-    report(m_decoder.feed(samples.data(), samples.size()));
+    if (m_gateOpen) {
+        report(m_decoder.feed(samples.data(), samples.size()));
+        return;
+    }
+    const std::vector<int16_t> silence(samples.size(), 0);
+    report(m_decoder.feed(silence.data(), silence.size()));
 }
 
 void RecognitionWorker::report(const std::vector<UtteranceResult> &results)

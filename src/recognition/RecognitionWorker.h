@@ -34,6 +34,8 @@ public:
     // Both run in the worker's thread.
     void start(const ListenRequest &request);
     void stop();
+    // Closed: silence is decoded in place of the input's samples.
+    void setAudioGate(bool open) { m_gateOpen = open; }
 
 signals:
     void recognised(quint64 session, int index);
@@ -54,5 +56,6 @@ private:
     bool m_active = false;
     InputLevel m_level;
     QElapsedTimer m_sinceLevel;
+    bool m_gateOpen = true;
     QPointer<AudioInput> m_input;
 };

@@ -84,6 +84,14 @@ void SpeechListBox::setListening(bool listening)
         worker, [worker, request] { worker->start(request); }, Qt::QueuedConnection);
 }
 
+void SpeechListBox::setAudioGate(bool open)
+{
+    m_gateOpen = open;
+    RecognitionWorker *worker = m_worker;
+    QMetaObject::invokeMethod(
+        worker, [worker, open] { worker->setAudioGate(open); }, Qt::QueuedConnection);
+}
+
 void SpeechListBox::clearPhrases()
 {
     ++m_session; // a result of the old phrases must not select a new one

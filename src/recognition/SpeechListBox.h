@@ -38,6 +38,12 @@ public:
     // The selection stays empty until another phrase is recognised.
     void clearSelection();
 
+    // Closed: the recogniser hears silence instead of the input, so an utterance
+    // under way is decided and nothing new begins (push to talk). Open at start;
+    // kept across listening sessions.
+    void setAudioGate(bool open);
+    bool audioGateOpen() const { return m_gateOpen; }
+
     // Where the sound comes from: empty for the default microphone, else a
     // WAV or raw recording heard through the same decoding path (paced: in
     // real time). Takes effect at the next setListening(true).
@@ -81,6 +87,7 @@ private:
     QString m_audioFile;
     bool m_paced = false;
     QByteArray m_deviceId;
+    bool m_gateOpen = true;
     QString m_modelDir;
     QThread *m_thread = nullptr;
     RecognitionWorker *m_worker = nullptr;

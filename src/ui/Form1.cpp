@@ -10,6 +10,7 @@
 #include "ui/MicrophoneMenu.h"
 #include "ui/StatusLine.h"
 #include "ui/SysTrayModule.h"
+#include "ui/desktop/DesktopControl.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -57,6 +58,7 @@ Form1::Form1(const QString &programFolder, const QString &dataFolder, QWidget *p
     m_modes->setPlayer([](const QString &command) { PlayCommand(command); });
     m_tray = std::make_unique<SysTrayModule>(*this);
     m_microphone = std::make_unique<MicrophoneMenu>(*this, MnuMicrophone);
+    m_desktop = std::make_unique<DesktopControl>(*this);
     m_edits = std::make_unique<ProfileEdits>(*this);
     m_desktopOpener = std::make_unique<DesktopDocumentOpener>();
     m_opener = m_desktopOpener.get();
@@ -137,6 +139,9 @@ void Form1::buildMenus()
     MnuDisable->setChecked(true);
     MnuActions->addSeparator();
     MnuEditPCS = addItem(MnuActions, QStringLiteral("&PCS..."));
+    MnuActions->addSeparator();
+    MnuListeningKey = addItem(MnuActions, QStringLiteral("Listening &Key..."));
+    MnuProgram = addItem(MnuActions, QStringLiteral("P&rogram of App/Game..."));
 
     // Filled with the input devices each time it opens.
     MnuMicrophone = bar->addMenu(QStringLiteral("&Microphone"));

@@ -25,6 +25,7 @@ class Form3;
 class DocumentOpener;
 class StatusLine;
 class MicrophoneMenu;
+class DesktopControl;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -45,6 +46,7 @@ public:
     General &general() { return *m_general; }
     Modes &modes() { return *m_modes; }
     SysTrayModule &tray() { return *m_tray; }
+    DesktopControl &desktop() { return *m_desktop; }
     DailyLog &log() { return m_log; }
     const QString &programFolder() const { return m_programFolder; }
     const QString &dataFolder() const { return m_dataFolder; }
@@ -89,6 +91,8 @@ public:
     // The input devices Hands Free can listen to.
     QMenu *MnuMicrophone = nullptr;
     MicrophoneMenu &microphone() { return *m_microphone; }
+    QAction *MnuListeningKey = nullptr;
+    QAction *MnuProgram = nullptr;
     QMenu *MnuIconRightClick = nullptr;
     QAction *MnuRHandsfree = nullptr;
     QAction *MnuRDisable = nullptr;
@@ -142,6 +146,7 @@ private:
     std::unique_ptr<Modes> m_modes;
     std::unique_ptr<SysTrayModule> m_tray;
     std::unique_ptr<MicrophoneMenu> m_microphone;
+    std::unique_ptr<DesktopControl> m_desktop;
     std::unique_ptr<ProfileEdits> m_edits;
     std::unique_ptr<Form3> m_form3; // created on the first About, then only hidden
     std::unique_ptr<DocumentOpener> m_desktopOpener;

@@ -9,6 +9,7 @@
 #include "ui/MicrophoneMenu.h"
 #include "ui/StatusLine.h"
 #include "ui/SysTrayModule.h"
+#include "ui/desktop/DesktopControl.h"
 
 #include <QCloseEvent>
 
@@ -46,6 +47,9 @@ void Form1::connectHandlers()
     connect(MnuEditWord, &QAction::triggered, this, [this] { m_edits->MnuEditWord_Click(); });
     connect(MnuDeleteWord, &QAction::triggered, this, [this] { m_edits->MnuDeleteWord_Click(); });
     connect(MnuEditPCS, &QAction::triggered, this, [this] { m_edits->MnuEditPCS_Click(); });
+    connect(MnuActions, &QMenu::aboutToShow, this, [this] { m_desktop->updateMenu(); });
+    connect(MnuListeningKey, &QAction::triggered, this, [this] { m_desktop->MnuListeningKey_Click(); });
+    connect(MnuProgram, &QAction::triggered, this, [this] { m_desktop->MnuProgram_Click(); });
 
     connect(MnuHideTellwick, &QAction::triggered, this, [this] { m_tray->MnuHideTellwick_Click(); });
     connect(MnuHandsFree, &QAction::triggered, this, [this] { m_modes->MnuHandsFree_Click(); });

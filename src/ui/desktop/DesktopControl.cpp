@@ -1,0 +1,166 @@
+#include "ui/desktop/DesktopControl.h"
+
+#include "recognition/Modes.h"
+#include "recognition/SpeechListBox.h"
+#include "ui/Form1.h"
+#include "ui/MessageBox.h"
+#include "ui/desktop/ListeningKeyDialog.h"
+#include "ui/desktop/ProgramDialog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+DesktopControl::DesktopControl(Form1 &form) : m_form(form) {}
+
+DesktopControl::~DesktopControl() = default;
+
+void DesktopControl::useBackends(std::unique_ptr<GlobalHotkey> hotkey, std::unique_ptr<FocusWatcher> watcher)
+{
+    m_hotkey = std::move(hotkey);
+    m_watcher = std::move(watcher);
+}
+
+void DesktopControl::start()
+{
+    if (!m_hotkey)
+        m_hotkey = createGlobalHotkey();
+    if (!m_watcher)
+        m_watcher = createFocusWatcher();
+    connect(m_hotkey.get(), &GlobalHotkey::pressed, this, &DesktopControl::onKeyPressed);
+    connect(m_hotkey.get(), &GlobalHotkey::released, this, &DesktopControl::onKeyReleased);
+    connect(m_watcher.get(), &FocusWatcher::focusChanged, this, &DesktopControl::onFocusChanged);
+    m_programs.load(dataFile(ProgramProfilesFileName));
+    m_setting = loadListeningKey(dataFile(ListeningKeyFileName));
+    if (const QString error = applyKey(); !error.isEmpty())
+        ShowWarning(&m_form, error);
+    m_watcher->start();
+}
+
+QString DesktopControl::dataFile(const char *name) const
+{
+    return QDir(m_form.dataFolder()).filePath(QString::fromLatin1(name));
+}
+
+QString DesktopControl::applyKey()
+{
+    m_hotkey->release();
+    const bool pushToTalk = !m_setting.key.isEmpty() && m_setting.use == ListeningKeyUse::PushToTalk;
+    // With push to talk, Hands Free hears nothing until the key is held.
+    m_form.ObWord2->setAudioGate(!pushToTalk);
+    const NamedKey *key = findListeningKey(m_setting.key);
+    if (!key)
+        return {};
+    const QString error = m_hotkey->grab(*key, pushToTalk);
+    if (!error.isEmpty())
+        m_form.ObWord2->setAudioGate(true);
+    return error;
+}
+
+QString DesktopControl::setListeningKey(const ListeningKeySetting &setting)
+{
+    m_setting = setting;
+    if (const std::optional<QString> error = saveListeningKey(dataFile(ListeningKeyFileName), setting))
+        return QStringLiteral("The listening key could not be kept in \"%1\": %2")
+            .arg(QDir::toNativeSeparators(dataFile(ListeningKeyFileName)), *error);
+    return applyKey();
+}
+
+QString DesktopControl::setProgramOf(const QString &profile, const QString &program)
+{
+    m_programs.setProgram(profile, program.trimmed());
+    if (const std::optional<QString> error = m_programs.save(dataFile(ProgramProfilesFileName)))
+        return QStringLiteral("The program of the App/Game could not be kept in \"%1\": %2")
+            .arg(QDir::toNativeSeparators(dataFile(ProgramProfilesFileName)), *error);
+    return {};
+}
+
+bool DesktopControl::handsFree() const
+{
+    return m_form.MnuHandsFree->isChecked();
+}
+
+bool DesktopControl::fileOpen() const
+{
+    return m_form.MnuActions->menuAction()->isVisible();
+}
+
+void DesktopControl::tell(const QString &text)
+{
+    if (m_tell)
+        m_tell(text);
+}
+
+void DesktopControl::onKeyPressed()
+{
+    if (!fileOpen())
+        return;
+    if (m_setting.use == ListeningKeyUse::Toggle) {
+        if (handsFree())
+            m_form.modes().MnuDisable_Click();
+        else
+            m_form.modes().MnuHandsFree_Click();
+        return;
+    }
+    if (!handsFree())
+        m_form.modes().MnuHandsFree_Click();
+    if (handsFree()) // not refused for an empty word list
+        m_form.ObWord2->setAudioGate(true);
+}
+
+void DesktopControl::onKeyReleased()
+{
+    if (m_setting.use == ListeningKeyUse::PushToTalk && !m_setting.key.isEmpty())
+        m_form.ObWord2->setAudioGate(false);
+}
+
+void DesktopControl::onFocusChanged(const QStringList &programNames)
+{
+    const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    bool own = false;
+    for (const QString &name : programNames)
+        own = own || ProgramProfiles::sameProgram(name, self);
+    if (!own)
+        m_lastForeign = programNames;
+    if (!handsFree() || own)
+        return;
+    QStringList profiles;
+    for (int i = 0; i < m_form.ObApp->count(); ++i)
+        profiles << m_form.ObApp->item(i)->text();
+    const QString profile = m_programs.profileFor(programNames, profiles);
+    if (profile.isEmpty() || profile == m_form.ObApp->selectedText())
+        return;
+    // As if the user had selected the profile and chosen Hands Free again.
+    m_form.ObApp->selectIndex(static_cast<int>(profiles.indexOf(profile)));
+    m_form.ObApp_KeyUp();
+    m_form.modes().MnuHandsFree_Click();
+    tell(QStringLiteral("%1 has the focus: Hands Free listens for %2").arg(programNames.value(0), profile));
+}
+
+void DesktopControl::updateMenu()
+{
+    m_form.MnuProgram->setEnabled(m_form.MnuDisable->isChecked() && m_form.ObApp->selectedIndex() != -1);
+}
+
+void DesktopControl::MnuListeningKey_Click()
+{
+    ListeningKeyDialog dialog(&m_form);
+    dialog.setSetting(m_setting);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (const QString error = setListeningKey(dialog.setting()); !error.isEmpty())
+        ShowWarning(&m_form, error);
+}
+
+void DesktopControl::MnuProgram_Click()
+{
+    const QString profile = m_form.ObApp->selectedText();
+    if (profile.isEmpty())
+        return;
+    ProgramDialog dialog(&m_form);
+    dialog.setProfile(profile, m_programs.programOf(profile), m_lastForeign);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (const QString error = setProgramOf(profile, dialog.program()); !error.isEmpty())
+        ShowWarning(&m_form, error);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// A key taken from the whole desktop: its presses and releases reach only
+// Tellwick, whichever window has the focus. One backend a platform.
+
+#include "ui/desktop/ListeningKey.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class GlobalHotkey : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~GlobalHotkey() override = default;
+
+    // Takes the key (releasing the one held before). Hold: presses and releases
+    // are both wanted; otherwise only presses. An empty error means taken.
+    virtual QString grab(const NamedKey &key, bool hold) = 0;
+    virtual void release() = 0;
+
+signals:
+    // Auto-repeat of a held key gives no further presses.
+    void pressed();
+    void released();
+};
+
+// The platform's backend.
+std::unique_ptr<GlobalHotkey> createGlobalHotkey();

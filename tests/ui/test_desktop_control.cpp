@@ -1,0 +1,261 @@
+// The listening key and the profiles that follow the focused program, on the
+// real main window with stand-in desktop backends; and their two files.
+#include "MainWindowFixture.h"
+#include "recognition/Modes.h"
+#include "ui/desktop/DesktopControl.h"
+
+#include <QTest>
+
+namespace {
+
+class FakeHotkey : public GlobalHotkey {
+public:
+    QString error; // what the next grab answers
+    QStringList grabs;
+    QString grab(const NamedKey &key, bool hold) override
+    {
+        grabs << QString::fromLatin1(key.name) + (hold ? QStringLiteral(" held") : QString());
+        return error;
+    }
+    void release() override {}
+    void press() { emit pressed(); }
+    void lift() { emit released(); }
+};
+
+class FakeWatcher : public FocusWatcher {
+public:
+    bool start() override { return true; }
+    void focus(const QStringList &names) { emit focusChanged(names); }
+};
+
+const QByteArray GamesFile = "[Game]\r\ncomputer\r\nfire\r\nF\r\nreload\r\nR\r\n"
+                             "[Notes]\r\n\r\nhello\r\nH\r\n[Empty]\r\n\r\n";
+
+struct DesktopFixture : MainWindowFixture {
+    FakeHotkey *hotkey = nullptr;
+    FakeWatcher *watcher = nullptr;
+
+    Form1 &startWith(const QByteArray &keyFile, const QByteArray &programsFile = {})
+    {
+        writeRecent({voiceFile("Games.voi", GamesFile)});
+        if (!keyFile.isEmpty())
+            folder.write("Listening Key.dat", keyFile);
+        if (!programsFile.isEmpty())
+            folder.write("Programs.dat", programsFile);
+        form = std::make_unique<Form1>(folder.path());
+        form->tray().setProcessEnd([] {});
+        auto ownHotkey = std::make_unique<FakeHotkey>();
+        auto ownWatcher = std::make_unique<FakeWatcher>();
+        hotkey = ownHotkey.get();
+        watcher = ownWatcher.get();
+        form->desktop().useBackends(std::move(ownHotkey), std::move(ownWatcher));
+        form->Form_Load();
+        form->show(); // the activation opens the voice file
+        QTest::qWaitFor([this] { return !form->state().CurrentVoiFile.isEmpty(); });
+        listenToSilence();
+        return *form;
+    }
+
+    bool handsFree() const { return form->MnuHandsFree->isChecked() && form->ObWord2->listening(); }
+};
+
+} // namespace
+
+class TestDesktopControl : public QObject {
+    Q_OBJECT
+private slots:
+    void listeningKeyFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("pushToTalk");
+        QTest::newRow("toggle") << QByteArray("F12\r\nToggle\r\n") << "F12" << false;
+        QTest::newRow("push to talk") << QByteArray("Scroll Lock\r\nPush to talk\r\n") << "Scroll Lock" << true;
+        QTest::newRow("key alone is a toggle") << QByteArray("Pause\r\n") << "Pause" << false;
+        QTest::newRow("unknown use is a toggle") << QByteArray("F9\r\nhold\r\n") << "F9" << false;
+        QTest::newRow("unknown key is none") << QByteArray("Caps Lock\r\nToggle\r\n") << "" << false;
+        QTest::newRow("key names are exact") << QByteArray("f12\r\nToggle\r\n") << "" << false;
+        QTest::newRow("empty file") << QByteArray() << "" << false;
+    }
+    void listeningKeyFile()
+    {
+        QFETCH(QByteArray, bytes);
+        ProgramFolder folder;
+        folder.write("Listening Key.dat", bytes);
+        const ListeningKeySetting setting = loadListeningKey(folder.file("Listening Key.dat"));
+        QFETCH(QString, key);
+        QFETCH(bool, pushToTalk);
+        QCOMPARE(setting.key, key);
+        QCOMPARE(setting.use == ListeningKeyUse::PushToTalk, pushToTalk);
+    }
+
+    void listeningKeyIsKeptInItsFile()
+    {
+        ProgramFolder folder;
+        const QString path = folder.file("Listening Key.dat");
+        QCOMPARE(loadListeningKey(path), ListeningKeySetting{}); // no file: no key
+        const ListeningKeySetting setting{QStringLiteral("Page Down"), ListeningKeyUse::PushToTalk};
+        QVERIFY(!saveListeningKey(path, setting));
+        QCOMPARE(folder.read("Listening Key.dat"), QByteArray("Page Down\r\nPush to talk\r\n"));
+        QCOMPARE(loadListeningKey(path), setting);
+    }
+
+    void programMatching_data()
+    {
+        QTest::addColumn<QStringList>("focused");
+        QTest::addColumn<QString>("profile");
+        // Game names doom.exe, Notes names Gedit, Other names gedit too.
+        QTest::newRow("class name, other case") << QStringList{"gedit", "GEDIT"} << "Notes";
+        QTest::newRow("the executable without .exe") << QStringList{"Doom"} << "Game";
+        QTest::newRow("the executable with .exe") << QStringList{"DoomWindowClass", "DOOM.EXE"} << "Game";
+        QTest::newRow("a name nobody names") << QStringList{"xterm", "XTerm", "xterm"} << "";
+        QTest::newRow("part of a name is not the name") << QStringList{"doom2.exe", "edit"} << "";
+        QTest::newRow("nothing focused") << QStringList{} << "";
+    }
+    void programMatching()
+    {
+        QFETCH(QStringList, focused);
+        ProgramProfiles programs;
+        programs.setProgram("Game", "doom.exe");
+        programs.setProgram("Notes", "Gedit");
+        programs.setProgram("Other", "gedit");
+        // The first profile of the list wins.
+        QFETCH(QString, profile);
+        QCOMPARE(programs.profileFor(focused, {"Game", "Notes", "Other"}), profile);
+    }
+
+    void programsAreKeptInTheirOwnFile()
+    {
+        ProgramFolder folder;
+        const QString path = folder.file("Programs.dat");
+        ProgramProfiles programs;
+        programs.setProgram("Game", "doom.exe");
+        programs.setProgram("Caf\u00e9", "XTerm");
+        programs.setProgram("Game", "quake.exe"); // a profile has one program
+        programs.setProgram("Gone", "x");
+        programs.setProgram("Gone", ""); // and none forgets it
+        QVERIFY(!programs.save(path));
+        QCOMPARE(folder.read("Programs.dat"), QByteArray("Game\r\nquake.exe\r\nCaf\xe9\r\nXTerm\r\n"));
+        ProgramProfiles again;
+        again.load(path);
+        QCOMPARE(again.programOf("Game"), QString("quake.exe"));
+        QCOMPARE(again.programOf("Caf\u00e9"), QString("XTerm"));
+        QCOMPARE(again.programOf("Gone"), QString());
+    }
+
+    void theToggleKeySwitchesTheMode()
+    {
+        DesktopFixture f;
+        Form1 &form = f.startWith("F12\r\nToggle\r\n");
+        QCOMPARE(f.hotkey->grabs, QStringList{"F12"});
+        QVERIFY(form.ObWord2->audioGateOpen());
+        f.hotkey->press();
+        QVERIFY(f.handsFree());
+        QCOMPARE(form.ObWord2->phrases(), (QStringList{"computer fire", "computer reload"}));
+        f.hotkey->lift(); // a release does nothing for a toggle
+        QVERIFY(f.handsFree());
+        f.hotkey->press();
+        QVERIFY(form.MnuDisable->isChecked() && !form.ObWord2->listening());
+    }
+
+    void pushToTalkListensWhileTheKeyIsHeld()
+    {
+        DesktopFixture f;
+        Form1 &form = f.startWith("Home\r\nPush to talk\r\n");
+        QCOMPARE(f.hotkey->grabs, QStringList{"Home held"});
+        QVERIFY(!form.ObWord2->audioGateOpen());
+        f.hotkey->press(); // from Editor: Hands Free, hearing
+        QVERIFY(f.handsFree());
+        QVERIFY(form.ObWord2->audioGateOpen());
+        f.hotkey->lift();
+        QVERIFY(f.handsFree());
+        QVERIFY(!form.ObWord2->audioGateOpen());
+        form.MnuHandsFree->trigger(); // Hands Free from the menu hears nothing until the key is held
+        QVERIFY(!form.ObWord2->audioGateOpen());
+        f.hotkey->press();
+        QVERIFY(form.ObWord2->audioGateOpen());
+
+        // Choosing a toggle key again lets Hands Free hear everything.
+        QVERIFY(form.desktop().setListeningKey({"F11", ListeningKeyUse::Toggle}).isEmpty());
+        QVERIFY(form.ObWord2->audioGateOpen());
+        QCOMPARE(f.folder.read("Listening Key.dat"), QByteArray("F11\r\nToggle\r\n"));
+    }
+
+    void theKeyIsRefusedLikeTheMenu()
+    {
+        DesktopFixture f;
+        Form1 &form = f.startWith("F12\r\nPush to talk\r\n");
+        form.ObApp->selectIndex(2); // the profile without words
+        form.ObApp_KeyUp();
+        f.hotkey->press();
+        QCOMPARE(f.dialogs.texts(), QStringList{"You cannot use Tellwick with an empty wordlist!"});
+        QVERIFY(form.MnuDisable->isChecked());
+        QVERIFY(!form.ObWord2->audioGateOpen());
+    }
+
+    void aKeyThatCannotBeTakenIsTold()
+    {
+        DesktopFixture f;
+        f.writeRecent({});
+        f.folder.write("Listening Key.dat", "F12\r\nPush to talk\r\n");
+        f.form = std::make_unique<Form1>(f.folder.path());
+        auto hotkey = std::make_unique<FakeHotkey>();
+        hotkey->error = QStringLiteral("Another program already uses the F12 key.");
+        f.form->desktop().useBackends(std::move(hotkey), std::make_unique<FakeWatcher>());
+        f.form->Form_Load();
+        QCOMPARE(f.dialogs.texts(), QStringList{"Another program already uses the F12 key."});
+        QVERIFY(f.form->ObWord2->audioGateOpen()); // no key to hold, so Hands Free hears as usual
+    }
+
+    void withoutAVoiceFileTheKeyDoesNothing()
+    {
+        DesktopFixture f;
+        Form1 &form = f.startWith("F12\r\nToggle\r\n");
+        form.MnuDelCurrent->trigger(); // answered Yes: the file is gone
+        QVERIFY(form.state().CurrentVoiFile.isEmpty());
+        f.hotkey->press();
+        QVERIFY(form.MnuDisable->isChecked());
+    }
+
+    void handsFreeFollowsTheFocusedProgram()
+    {
+        DesktopFixture f;
+        Form1 &form = f.startWith({}, "Notes\r\ngedit\r\nGame\r\nDoom\r\n");
+        form.ObApp->selectIndex(0);
+        form.ObApp_KeyUp();
+        form.MnuHandsFree->trigger();
+        QString told;
+        form.desktop().setTeller([&told](const QString &text) { told = text; });
+
+        f.watcher->focus({"xterm", "XTerm"}); // no profile names it: the phrases stay
+        QCOMPARE(form.ObWord2->phrases(), (QStringList{"computer fire", "computer reload"}));
+        f.watcher->focus({"gedit", "Gedit", "gedit"});
+        QCOMPARE(form.ObApp->selectedText(), QString("Notes"));
+        QCOMPARE(form.ObWord2->phrases(), QStringList{"hello"});
+        QVERIFY(f.handsFree() && !form.ObApp->isEnabled());
+        QCOMPARE(told, QString("gedit has the focus: Hands Free listens for Notes"));
+        f.watcher->focus({"doom.exe"});
+        QCOMPARE(form.ObApp->selectedText(), QString("Game"));
+        QCOMPARE(form.ObWord2->phrases(), (QStringList{"computer fire", "computer reload"}));
+
+        // In Editor the focus changes nothing.
+        form.MnuDisable->trigger();
+        f.watcher->focus({"gedit"});
+        QCOMPARE(form.ObApp->selectedText(), QString("Game"));
+        QVERIFY(form.MnuDisable->isChecked());
+    }
+
+    void theProgramOfAProfileIsKept()
+    {
+        DesktopFixture f;
+        Form1 &form = f.startWith({});
+        f.watcher->focus({"xterm", "XTerm"});
+        QCOMPARE(form.desktop().lastForeignProgram(), (QStringList{"xterm", "XTerm"}));
+        QVERIFY(form.desktop().setProgramOf("Notes", " XTerm ").isEmpty());
+        QCOMPARE(f.folder.read("Programs.dat"), QByteArray("Notes\r\nXTerm\r\n"));
+        QCOMPARE(f.folder.read("Games.voi"), GamesFile); // the voice file is never touched
+    }
+};
+
+QTEST_MAIN(TestDesktopControl)
+#include "test_desktop_control.moc"
