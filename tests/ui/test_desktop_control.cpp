@@ -245,6 +245,19 @@ private slots:
         QVERIFY(form.MnuDisable->isChecked());
     }
 
+    void theKeyStartsHandsFreeWithTheFocusedProgramsProfile()
+    {
+        DesktopFixture f;
+        Form1 &form = f.startWith("F12\r\nToggle\r\n", "Notes\r\ngedit\r\n");
+        QCOMPARE(form.ObApp->selectedText(), QString("Game"));
+        f.watcher->focus({"gedit", "Gedit"}); // in Editor nothing follows yet
+        QCOMPARE(form.ObApp->selectedText(), QString("Game"));
+        f.hotkey->press();
+        QVERIFY(f.handsFree());
+        QCOMPARE(form.ObApp->selectedText(), QString("Notes"));
+        QCOMPARE(form.ObWord2->phrases(), QStringList{"hello"});
+    }
+
     void theProgramOfAProfileIsKept()
     {
         DesktopFixture f;

@@ -95,15 +95,17 @@ void DesktopControl::onKeyPressed()
 {
     if (!fileOpen())
         return;
-    if (m_setting.use == ListeningKeyUse::Toggle) {
-        if (handsFree())
-            m_form.modes().MnuDisable_Click();
-        else
-            m_form.modes().MnuHandsFree_Click();
+    if (m_setting.use == ListeningKeyUse::Toggle && handsFree()) {
+        m_form.modes().MnuDisable_Click();
         return;
     }
-    if (!handsFree())
+    if (!handsFree()) {
+        // The key was pressed in a program: Hands Free starts with its profile.
+        selectProfileOf(m_focused);
         m_form.modes().MnuHandsFree_Click();
+    }
+    if (m_setting.use == ListeningKeyUse::Toggle)
+        return;
     if (handsFree()) // not refused for an empty word list
         m_form.ObWord2->setAudioGate(true);
 }
@@ -120,21 +122,30 @@ void DesktopControl::onFocusChanged(const QStringList &programNames)
     bool own = false;
     for (const QString &name : programNames)
         own = own || ProgramProfiles::sameProgram(name, self);
+    m_focused = programNames;
     if (!own)
         m_lastForeign = programNames;
     if (!handsFree() || own)
         return;
+    const QString profile = selectProfileOf(programNames);
+    if (profile.isEmpty())
+        return;
+    // As if the user had selected the profile and chosen Hands Free again.
+    m_form.modes().MnuHandsFree_Click();
+    tell(QStringLiteral("%1 has the focus: Hands Free listens for %2").arg(programNames.value(0), profile));
+}
+
+QString DesktopControl::selectProfileOf(const QStringList &programNames)
+{
     QStringList profiles;
     for (int i = 0; i < m_form.ObApp->count(); ++i)
         profiles << m_form.ObApp->item(i)->text();
     const QString profile = m_programs.profileFor(programNames, profiles);
     if (profile.isEmpty() || profile == m_form.ObApp->selectedText())
-        return;
-    // As if the user had selected the profile and chosen Hands Free again.
+        return {};
     m_form.ObApp->selectIndex(static_cast<int>(profiles.indexOf(profile)));
     m_form.ObApp_KeyUp();
-    m_form.modes().MnuHandsFree_Click();
-    tell(QStringLiteral("%1 has the focus: Hands Free listens for %2").arg(programNames.value(0), profile));
+    return profile;
 }
 
 void DesktopControl::updateMenu()

@@ -57,12 +57,16 @@ private:
     QString dataFile(const char *name) const;
     QString applyKey();
     void tell(const QString &text);
+    // Selects the first profile that names one of programNames, as a user's
+    // selection does; the profile's name, or empty when none or it was selected.
+    QString selectProfileOf(const QStringList &programNames);
 
     Form1 &m_form;
     std::unique_ptr<GlobalHotkey> m_hotkey;
     std::unique_ptr<FocusWatcher> m_watcher;
     ListeningKeySetting m_setting;
     ProgramProfiles m_programs;
+    QStringList m_focused;
     QStringList m_lastForeign;
     std::function<void(const QString &)> m_tell;
 };

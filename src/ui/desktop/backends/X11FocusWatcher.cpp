@@ -37,21 +37,27 @@ public:
             XFlush(m_display);
         }
         report();
+        readEvents();
         return true;
     }
 
 private:
+    // Reading a window's properties brings in the events sent meanwhile, which
+    // would then wait in Xlib's queue with nothing to wake the notifier: so
+    // the queue is read until it stays empty.
     void readEvents()
     {
-        bool changed = false;
         while (XPending(m_display) > 0) {
-            XEvent event;
-            XNextEvent(m_display, &event);
-            if (event.type == PropertyNotify && event.xproperty.atom == m_activeWindow)
-                changed = true;
+            bool changed = false;
+            while (XPending(m_display) > 0) {
+                XEvent event;
+                XNextEvent(m_display, &event);
+                if (event.type == PropertyNotify && event.xproperty.atom == m_activeWindow)
+                    changed = true;
+            }
+            if (changed)
+                report();
         }
-        if (changed)
-            report();
     }
 
     void report()

@@ -47,6 +47,7 @@ public:
         }
         m_hold = hold;
         m_down = false;
+        stopAutoRepeat();
         // Events Xlib has already read from the socket would not wake the notifier.
         QMetaObject::invokeMethod(
             this, [this] { readEvents(); }, Qt::QueuedConnection);
@@ -59,6 +60,7 @@ public:
             return;
         for (unsigned int modifiers : lockVariants())
             XUngrabKey(m_display, m_keycode, modifiers, DefaultRootWindow(m_display));
+        restoreAutoRepeat();
         XFlush(m_display);
         m_keycode = 0;
         m_down = false;
@@ -80,7 +82,7 @@ private:
             XIQueryVersion(m_display, &major, &minor) == Success) {
             unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
             XISetMask(bits, XI_RawKeyRelease);
-            XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+            XIEventMask mask{XIAllDevices, static_cast<int>(sizeof bits), bits};
             XISelectEvents(m_display, DefaultRootWindow(m_display), &mask, 1);
         } else {
             m_xiOpcode = -1; // the release then comes only while the grab lasts
@@ -150,6 +152,35 @@ private:
         }
     }
 
+    // Each repeated press of a held key would start the grab again, and keys
+    // typed while it lasts would come to Tellwick instead of the focused
+    // program; so the key does not repeat while it is Tellwick's. (Changing
+    // this while the key is down does not stop a repeat under way.)
+    void stopAutoRepeat()
+    {
+        XKeyboardState state;
+        XGetKeyboardControl(m_display, &state);
+        m_restoreRepeat = (state.auto_repeats[m_keycode / 8] >> (m_keycode % 8)) & 1;
+        if (m_restoreRepeat)
+            setAutoRepeat(AutoRepeatModeOff);
+    }
+
+    void restoreAutoRepeat()
+    {
+        if (m_restoreRepeat)
+            setAutoRepeat(AutoRepeatModeOn);
+        m_restoreRepeat = false;
+    }
+
+    void setAutoRepeat(int mode)
+    {
+        XKeyboardControl control{};
+        control.key = m_keycode;
+        control.auto_repeat_mode = mode;
+        XChangeKeyboardControl(m_display, KBKey | KBAutoRepeatMode, &control);
+        XFlush(m_display);
+    }
+
     void onRelease()
     {
         if (!m_down)
@@ -165,6 +196,7 @@ private:
     KeyCode m_keycode = 0;
     bool m_hold = false;
     bool m_down = false;
+    bool m_restoreRepeat = false;
 };
 
 } // namespace

@@ -1,0 +1,164 @@
+// The X11 listening key and focus watcher against a real X server, with real
+// X clients: xdotool presses keys as a keyboard would, xterm records what it
+// receives, and a window manager says which window is active.
+#include "ui/desktop/FocusWatcher.h"
+#include "ui/desktop/GlobalHotkey.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+bool run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(program, arguments);
+    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+bool xdotool(const QStringList &arguments)
+{
+    return run(QStringLiteral("xdotool"), arguments);
+}
+
+QString windowNamed(const QString &title)
+{
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), "^" + title + "$"});
+    search.waitForFinished(30000);
+    return QString::fromLatin1(search.readAllStandardOutput()).split('\n').value(0).trimmed();
+}
+
+// An xterm of a window class of its own whose cat writes what it receives to a file.
+struct Terminal {
+    QProcess process;
+    QString file;
+    QString window;
+
+    bool start(const QString &windowClass, const QString &title, const QString &folder)
+    {
+        file = folder + "/" + title + ".txt";
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral("xterm"), {"-u8", "-class", windowClass, "-title", title, "-e", "sh", "-c",
+                                                "stty -echo; exec cat > '" + file + "'"});
+        return QTest::qWaitFor(
+            [&] {
+                window = windowNamed(title);
+                return !window.isEmpty() && QFile::exists(file);
+            },
+            20000);
+    }
+    QByteArray received() const
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    ~Terminal()
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+};
+
+const NamedKey &key(const char *name)
+{
+    const NamedKey *found = findListeningKey(QString::fromLatin1(name));
+    Q_ASSERT(found);
+    return *found;
+}
+
+} // namespace
+
+class TestX11Desktop : public QObject {
+    Q_OBJECT
+private slots:
+    void theKeyIsTakenFromEveryWindow()
+    {
+        QTemporaryDir dir;
+        Terminal terminal;
+        QVERIFY(terminal.start("GameTerm", "game", dir.path()));
+        QVERIFY(xdotool({"windowfocus", "--sync", terminal.window}));
+
+        std::unique_ptr<GlobalHotkey> hotkey = createGlobalHotkey();
+        QVERIFY(hotkey->grab(key("F12"), true).isEmpty());
+        QSignalSpy pressed(hotkey.get(), &GlobalHotkey::pressed);
+        QSignalSpy released(hotkey.get(), &GlobalHotkey::released);
+
+        QVERIFY(xdotool({"keydown", "F12"}));
+        QTRY_COMPARE(pressed.count(), 1);
+        QTest::qWait(1000); // long enough for the key to repeat, were it repeating
+        // Keys typed while it is held reach the focused program, every one of them.
+        QVERIFY(xdotool({"type", "abc"}));
+        QVERIFY(xdotool({"key", "Return"}));
+        QVERIFY(xdotool({"keyup", "F12"}));
+        QTRY_COMPARE(released.count(), 1);
+        QCOMPARE(pressed.count(), 1);
+        QTRY_COMPARE(terminal.received(), QByteArray("abc\n"));
+
+        // With Caps Lock and Num Lock on the key is still taken.
+        QVERIFY(xdotool({"key", "Caps_Lock", "Num_Lock"}));
+        QVERIFY(xdotool({"key", "F12"}));
+        QTRY_COMPARE(released.count(), 2);
+        QCOMPARE(pressed.count(), 2);
+        QVERIFY(xdotool({"key", "Caps_Lock", "Num_Lock"}));
+        QVERIFY(xdotool({"key", "Return"}));
+        QTRY_COMPARE(terminal.received(), QByteArray("abc\n\n")); // and never reached the terminal
+
+        // Released, the key is the focused program's again.
+        hotkey->release();
+        QVERIFY(xdotool({"key", "F12", "Return"}));
+        QTRY_VERIFY(terminal.received().contains("24~"));
+        QCOMPARE(pressed.count(), 2);
+    }
+
+    void aKeyAnotherProgramHoldsIsRefused()
+    {
+        std::unique_ptr<GlobalHotkey> first = createGlobalHotkey();
+        std::unique_ptr<GlobalHotkey> second = createGlobalHotkey();
+        QVERIFY(first->grab(key("Pause"), false).isEmpty());
+        QCOMPARE(second->grab(key("Pause"), false), QString("Another program already uses the Pause key."));
+        first->release();
+        QVERIFY(second->grab(key("Pause"), false).isEmpty());
+    }
+
+    void theFocusedProgramIsNamed()
+    {
+        QProcess wm;
+        wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        QVERIFY(wm.waitForStarted());
+        QVERIFY(QTest::qWaitFor(
+            [] {
+                return run(QStringLiteral("sh"), {"-c", "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"});
+            },
+            20000));
+        QTemporaryDir dir;
+        Terminal alpha, bravo;
+        QVERIFY(alpha.start("AlphaTerm", "alpha", dir.path()));
+        QVERIFY(bravo.start("BravoTerm", "bravo", dir.path()));
+
+        std::unique_ptr<FocusWatcher> watcher = createFocusWatcher();
+        QSignalSpy changed(watcher.get(), &FocusWatcher::focusChanged);
+        QVERIFY(watcher->start());
+        for (const Terminal *t : {&alpha, &bravo, &alpha}) {
+            changed.clear();
+            QVERIFY(xdotool({"windowactivate", "--sync", t->window}));
+            QTRY_VERIFY(!changed.isEmpty());
+            const QStringList names = changed.last().at(0).toStringList();
+            QCOMPARE(names.value(0), QString("xterm")); // the instance name
+            QCOMPARE(names.value(1), QString(t == &alpha ? "AlphaTerm" : "BravoTerm"));
+            QVERIFY2(names.contains("xterm"), qPrintable(names.join(',')));
+        }
+        wm.kill();
+        wm.waitForFinished();
+    }
+};
+
+QTEST_MAIN(TestX11Desktop)
+#include "test_x11_desktop.moc"
