@@ -85,6 +85,10 @@ void Form1::connectStatus()
         m_status.phraseRecognised(phrase);
         refreshStatus();
     });
+    m_desktop->setTeller([this](const QString &text) {
+        m_status.told(text);
+        refreshStatus();
+    });
     connect(ObWord2, &SpeechListBox::inputLevel, this, [this](double level) {
         m_status.setLevel(level);
         refreshStatus();

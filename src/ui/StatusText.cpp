@@ -50,6 +50,12 @@ void StatusText::commandSent(const QString &phrase)
         m_utterance = QStringLiteral("%1: command sent").arg(quoted(phrase));
 }
 
+void StatusText::told(const QString &text)
+{
+    if (m_mode == ProgramMode::HandsFree)
+        m_utterance = text;
+}
+
 QString StatusText::modeText() const
 {
     return modeName(m_mode);

@@ -19,6 +19,8 @@ public:
     void phraseRecognised(const QString &phrase);
     // The poll played the command of the phrase's word.
     void commandSent(const QString &phrase);
+    // Something Hands Free did by itself (it followed the focus to a profile).
+    void told(const QString &text);
 
     ProgramMode mode() const { return m_mode; }
     QString modeText() const;

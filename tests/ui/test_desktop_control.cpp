@@ -224,8 +224,6 @@ private slots:
         form.ObApp->selectIndex(0);
         form.ObApp_KeyUp();
         form.MnuHandsFree->trigger();
-        QString told;
-        form.desktop().setTeller([&told](const QString &text) { told = text; });
 
         f.watcher->focus({"xterm", "XTerm"}); // no profile names it: the phrases stay
         QCOMPARE(form.ObWord2->phrases(), (QStringList{"computer fire", "computer reload"}));
@@ -233,7 +231,7 @@ private slots:
         QCOMPARE(form.ObApp->selectedText(), QString("Notes"));
         QCOMPARE(form.ObWord2->phrases(), QStringList{"hello"});
         QVERIFY(f.handsFree() && !form.ObApp->isEnabled());
-        QCOMPARE(told, QString("gedit has the focus: Hands Free listens for Notes"));
+        QCOMPARE(form.status().text(), QString("Hands Free: Switched to \"Notes\" for gedit"));
         f.watcher->focus({"doom.exe"});
         QCOMPARE(form.ObApp->selectedText(), QString("Game"));
         QCOMPARE(form.ObWord2->phrases(), (QStringList{"computer fire", "computer reload"}));

@@ -132,7 +132,7 @@ void DesktopControl::onFocusChanged(const QStringList &programNames)
         return;
     // As if the user had selected the profile and chosen Hands Free again.
     m_form.modes().MnuHandsFree_Click();
-    tell(QStringLiteral("%1 has the focus: Hands Free listens for %2").arg(programNames.value(0), profile));
+    tell(QStringLiteral("Switched to \"%1\" for %2").arg(profile, programNames.value(0)));
 }
 
 QString DesktopControl::selectProfileOf(const QStringList &programNames)
