@@ -61,7 +61,7 @@ public:
         for (unsigned int modifiers : lockVariants())
             XUngrabKey(m_display, m_keycode, modifiers, DefaultRootWindow(m_display));
         restoreAutoRepeat();
-        XFlush(m_display);
+        XSync(m_display, False); // the key is free once this returns
         m_keycode = 0;
         m_down = false;
     }
