@@ -6,6 +6,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/Fifo.h"
+
+#include <sys/stat.h>
+
 namespace {
 
 QStringList slotsOf(const RecentList &list)
@@ -95,6 +99,19 @@ private slots:
         QVERIFY(!list.load(path));
         QCOMPARE(readFile(path), QByteArray());
         QCOMPARE(slotsOf(list), (QStringList{"", "", "", "", ""}));
+    }
+
+    void aPipeAsRecentDatIsNeitherWaitedOnNorReplaced()
+    {
+        QTemporaryDir dir;
+        const Fifo fifo(dir.filePath("Recent.dat"));
+        QVERIFY(fifo.created());
+        RecentList list;
+        QVERIFY(!list.load(fifo.path()));
+        QCOMPARE(slotsOf(list), (QStringList{"", "", "", "", ""}));
+        QVERIFY(!list.save(fifo.path()));
+        struct stat st;
+        QVERIFY(::stat(QFile::encodeName(fifo.path()).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
     }
 
     void saveWritesFiveLines()
