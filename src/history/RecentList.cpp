@@ -9,9 +9,10 @@ bool RecentList::load(const QString &path)
         textfile::replaceFile(path, {});
         return false;
     }
-    const QStringList lines = textfile::splitLines(textfile::decode(read.bytes));
-    for (int i = 0; i < SlotCount && i < lines.size(); ++i)
-        m_slots[i] = lines[i];
+    const QString text = textfile::decode(read.bytes);
+    textfile::LineReader lines(text);
+    for (int i = 0; i < SlotCount && !lines.atEnd(); ++i)
+        m_slots[i] = lines.next();
     return true;
 }
 

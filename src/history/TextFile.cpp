@@ -47,21 +47,29 @@ QChar firstUnencodable(const QString &text)
     return QChar();
 }
 
+QString LineReader::next()
+{
+    const qsizetype n = m_text.size();
+    if (m_pos >= n)
+        return QString();
+    const qsizetype start = m_pos;
+    const qsizetype cr = m_text.indexOf(u'\r', start);
+    if (cr < 0) {
+        m_pos = n;
+        return m_text.mid(start);
+    }
+    m_pos = cr + 1;
+    if (m_pos < n && m_text[m_pos] == u'\n')
+        ++m_pos;
+    return m_text.mid(start, cr - start);
+}
+
 QStringList splitLines(const QString &text)
 {
     QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (text[i] != u'\r')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (i + 1 < n && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(text.mid(start));
+    LineReader reader(text);
+    while (!reader.atEnd())
+        lines.append(reader.next());
     return lines;
 }
 

@@ -19,6 +19,19 @@ bool isEncodable(QChar c);
 // LF does not end a line. The text after the last CR is a line when not empty.
 QStringList splitLines(const QString &text);
 
+// The same lines one at a time, so that a large text is never held twice.
+class LineReader {
+public:
+    explicit LineReader(const QString &text) : m_text(text) {}
+    bool atEnd() const { return m_pos >= m_text.size(); }
+    // The next line; an empty string at the end.
+    QString next();
+
+private:
+    const QString &m_text;
+    qsizetype m_pos = 0;
+};
+
 // The most any text file of the program may hold. A full command table of
 // 1025 x 1025 entries at Default.voi's average of 17 bytes is 17 MiB; the
 // limit is far above that, and keeps a runaway file from exhausting memory.

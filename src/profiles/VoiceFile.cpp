@@ -20,17 +20,16 @@ QString savedLine(int p, int w, const char *field, const QString &value)
 
 VoiceFileLeftOut parseVoiceFile(const QString &text, CommandTable &table, const LogLineSink &log)
 {
-    const QStringList lines = textfile::splitLines(text);
+    textfile::LineReader lines(text);
     VoiceFileLeftOut leftOut;
     int appCursor = 0;
     int wordCursor = 0;
-    qsizetype i = 0;
     // The line after a header or a word is its value, whatever it holds; a
     // file that ends there gives an empty value.
-    auto nextValue = [&]() { return i < lines.size() ? lines[i++] : QString(); };
+    auto nextValue = [&]() { return lines.next(); };
 
-    while (i < lines.size()) {
-        const QString line = lines[i++];
+    while (!lines.atEnd()) {
+        const QString line = lines.next();
         if (line.isEmpty())
             continue;
         if (line.startsWith(QLatin1Char('['))) {
