@@ -1,6 +1,7 @@
 // Plays commands through the X11 keyboard into an X client (a second connection
 // with a window that has the focus) and prints:
-//  - per command size, the time per item beyond the 25 / 50 ms waits;
+//  - per command size, the time per item beyond the 25 / 50 ms waits (and the
+//    pauses of pause codes);
 //  - the time from the call of SendChar to the client's receipt of the key press.
 #include "playback/PlayCommand.h"
 #include "playback/QtPlayback.h"
@@ -82,12 +83,26 @@ struct Item {
     int presses;
 };
 
-// A mix of plain characters (with and without Shift), special keys and key numbers.
+// A mix of plain characters (with and without Shift), special keys, key numbers,
+// a chord (Ctrl+S: two presses), a held key and a pause, whose wait counts as
+// specified.
 using playback::kCharacterWait;
 using playback::kEscapeWait;
-constexpr Item kItems[] = {{u"t", kCharacterWait, 1},     {u"E", kCharacterWait, 2},    {u"l", kCharacterWait, 1},
-                           {u"\u00AClt", kEscapeWait, 1}, {u"o", kCharacterWait, 1},    {u"5", kCharacterWait, 1},
-                           {u"`065", kEscapeWait, 1},     {u"\u00ACcr", kEscapeWait, 1}};
+using playback::kPauseStep;
+constexpr Item kItems[] = {{u"t", kCharacterWait, 1},
+                           {u"E", kCharacterWait, 2},
+                           {u"l", kCharacterWait, 1},
+                           {u"\u00AClt", kEscapeWait, 1},
+                           {u"o", kCharacterWait, 1},
+                           {u"5", kCharacterWait, 1},
+                           {u"`065", kEscapeWait, 1},
+                           {u"\u00ACcr", kEscapeWait, 1},
+                           {u"\u00ACc+", kEscapeWait, 0},
+                           {u"s", kCharacterWait, 2},
+                           {u"\u00AChd", kEscapeWait, 0},
+                           {u"w", kCharacterWait, 1},
+                           {u"\u00ACp1", kEscapeWait + kPauseStep, 0},
+                           {u"\u00AChu", kEscapeWait, 0}};
 
 double percentile(std::vector<double> values, double p)
 {

@@ -17,6 +17,12 @@ inline constexpr std::uint8_t kVkShift = 0x10;
 inline constexpr std::uint8_t kVkControl = 0x11;
 inline constexpr std::uint8_t kVkMenu = 0x12;
 
+// Virtual keys of the left-hand modifiers and of the Windows key.
+inline constexpr std::uint8_t kVkLeftShift = 0xA0;
+inline constexpr std::uint8_t kVkLeftControl = 0xA2;
+inline constexpr std::uint8_t kVkLeftMenu = 0xA4;
+inline constexpr std::uint8_t kVkLeftWindows = 0x5B;
+
 // keybd_event flags.
 inline constexpr std::uint32_t kExtendedKey = 1;
 inline constexpr std::uint32_t kKeyUp = 2;
@@ -24,6 +30,15 @@ inline constexpr std::uint32_t kKeyUp = 2;
 // MapVirtualKeyA map types.
 inline constexpr unsigned kVirtualKeyToScanCode = 0;
 inline constexpr unsigned kVirtualKeyToChar = 2;
+
+// One key event, as keybd_event takes it.
+struct KeyEvent {
+    std::uint8_t virtualKey = 0;
+    std::uint8_t scanCode = 0;
+    std::uint32_t flags = 0;
+    std::uintptr_t extraInfo = 0;
+    bool operator==(const KeyEvent &) const = default;
+};
 
 class Keyboard {
 public:
@@ -35,6 +50,12 @@ public:
     // the lock keys as they are now: with Caps Lock on, a letter's Shift is turned
     // around, so that the letter arrives in the case asked for.
     virtual std::int16_t vkKeyScan(unsigned char ansiByte) = 0;
+
+    // The key and shift state that type the code page byte with no lock key on:
+    // the key a chord presses (Ctrl+S is the S key with Ctrl, whatever Caps Lock
+    // says). A backend that needs the locks released for it does so around the
+    // key's press and release.
+    virtual std::int16_t vkKeyScanUnlocked(unsigned char ansiByte) = 0;
 
     // Whether the key and shift state of a vkKeyScan result are a dead key, which
     // types its own character only when Space follows it.

@@ -2,8 +2,10 @@
 
 #include "playback/SendKeys.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace playback {
 namespace {
@@ -26,25 +28,74 @@ struct SpecialKey {
     int virtualKey;
 };
 
-constexpr std::array<SpecialKey, 17> kSpecialKeys{{
-    {u"sm", 0x12},
-    {u"up", 0x26},
-    {u"dn", 0x28},
-    {u"lt", 0x25},
-    {u"rt", 0x27},
-    {u"f1", 0x70},
-    {u"f2", 0x71},
-    {u"f3", 0x72},
-    {u"f4", 0x73},
-    {u"f5", 0x74},
-    {u"f6", 0x75},
-    {u"f7", 0x76},
-    {u"f8", 0x77},
-    {u"f9", 0x78},
-    {u"fx", 0x79},
-    {u"fy", 0x7A},
-    {u"fz", 0x7B},
+constexpr std::array<SpecialKey, 27> kSpecialKeys{{
+    {u"sm", 0x12}, {u"up", 0x26}, {u"dn", 0x28}, {u"lt", 0x25}, {u"rt", 0x27}, {u"f1", 0x70},           {u"f2", 0x71},
+    {u"f3", 0x72}, {u"f4", 0x73}, {u"f5", 0x74}, {u"f6", 0x75}, {u"f7", 0x76}, {u"f8", 0x77},           {u"f9", 0x78},
+    {u"fx", 0x79}, {u"fy", 0x7A}, {u"fz", 0x7B}, {u"es", 0x1B}, {u"tb", 0x09}, {u"bs", 0x08},           {u"de", 0x2E},
+    {u"in", 0x2D}, {u"hm", 0x24}, {u"en", 0x23}, {u"pu", 0x21}, {u"pd", 0x22}, {u"wn", kVkLeftWindows},
 }};
+
+constexpr std::array<SpecialKey, 4> kModifierCodes{{
+    {u"s+", kVkLeftShift},
+    {u"c+", kVkLeftControl},
+    {u"a+", kVkLeftMenu},
+    {u"w+", kVkLeftWindows},
+}};
+
+// What the command has asked for that goes with its next key item.
+struct Pending {
+    std::vector<std::uint8_t> modifiers; // in the order written, each once
+    bool hold = false;
+};
+
+// Keys held down by ¬hd: the release events of each, in the order they went down.
+class HeldKeys {
+public:
+    explicit HeldKeys(Keyboard &keyboard) : m_keyboard(keyboard) {}
+    HeldKeys(const HeldKeys &) = delete;
+    HeldKeys &operator=(const HeldKeys &) = delete;
+    // However the playback ends, nothing stays pressed.
+    ~HeldKeys() { releaseAll(); }
+
+    void add(std::vector<KeyEvent> release) { m_releases.push_back(std::move(release)); }
+    void releaseAll()
+    {
+        while (!m_releases.empty()) {
+            const std::vector<KeyEvent> release = std::move(m_releases.back());
+            m_releases.pop_back();
+            SendKeys::send(m_keyboard, release);
+        }
+    }
+
+private:
+    Keyboard &m_keyboard;
+    std::vector<std::vector<KeyEvent>> m_releases;
+};
+
+// Sends one key item with what is pending: the held modifiers around it, and held
+// down when ¬hd came before it. An item that sends nothing takes its pending
+// modifiers and hold with it, and presses none of them.
+void sendKeyItem(Keyboard &keyboard, const std::optional<SendKeys::Stroke> &key, Pending &pending, HeldKeys &held)
+{
+    const Pending taken = std::exchange(pending, {});
+    if (!key)
+        return;
+    SendKeys::Stroke stroke;
+    std::vector<KeyEvent> modifierReleases;
+    for (const std::uint8_t modifier : taken.modifiers) {
+        const SendKeys::Stroke m = SendKeys::modifierStroke(keyboard, modifier);
+        stroke.press.insert(stroke.press.end(), m.press.begin(), m.press.end());
+        modifierReleases.insert(modifierReleases.begin(), m.release.begin(), m.release.end());
+    }
+    stroke.press.insert(stroke.press.end(), key->press.begin(), key->press.end());
+    stroke.release = key->release;
+    stroke.release.insert(stroke.release.end(), modifierReleases.begin(), modifierReleases.end());
+    SendKeys::send(keyboard, stroke.press);
+    if (taken.hold)
+        held.add(std::move(stroke.release));
+    else
+        SendKeys::send(keyboard, stroke.release);
+}
 
 } // namespace
 
@@ -59,6 +110,31 @@ std::optional<int> specialKeyCode(std::u16string_view code)
         if (codeIs(code, key.code))
             return key.virtualKey;
     return std::nullopt;
+}
+
+std::optional<int> modifierCode(std::u16string_view code)
+{
+    for (const auto &key : kModifierCodes)
+        if (codeIs(code, key.code))
+            return key.virtualKey;
+    return std::nullopt;
+}
+
+bool isHoldCode(std::u16string_view code)
+{
+    return codeIs(code, u"hd");
+}
+
+bool isReleaseCode(std::u16string_view code)
+{
+    return codeIs(code, u"hu");
+}
+
+std::optional<int> pauseCode(std::u16string_view code)
+{
+    if (code.size() != 2 || foldAscii(code[0]) != u'p' || code[1] < u'1' || code[1] > u'9')
+        return std::nullopt;
+    return (code[1] - u'0') * kPauseStep;
 }
 
 std::optional<int> keyNumberCode(std::u16string_view group)
@@ -85,27 +161,44 @@ void PlayCommand(std::u16string text, playback::Keyboard &keyboard, playback::Pa
     const std::u16string command = std::move(text);
     const std::size_t n = command.size();
     const std::u16string_view view(command);
+    Pending pending;
+    HeldKeys held(keyboard);
+    const auto character = [&](char16_t c) { return SendKeys::charStroke(keyboard, c, !pending.modifiers.empty()); };
     std::size_t p = 0;
     while (p < n) {
         pacing.yield();
         const char16_t c = command[p];
         if (c != kSpecialEscape && c != kKeyNumberEscape) {
             pacing.wait(kCharacterWait);
-            SendKeys::SendChar(keyboard, c);
+            sendKeyItem(keyboard, character(c), pending, held);
             p += 1;
             continue;
         }
         pacing.wait(kEscapeWait);
         if (c == kSpecialEscape) {
             const auto code = view.substr(p + 1, 2);
-            if (isEnterCode(code))
-                SendKeys::SendChar(keyboard, u'\r');
-            else if (const auto vk = specialKeyCode(code))
-                SendKeys::SendVirtualKey(keyboard, *vk);
+            if (isEnterCode(code)) {
+                sendKeyItem(keyboard, character(u'\r'), pending, held);
+            } else if (const auto vk = specialKeyCode(code)) {
+                sendKeyItem(keyboard, SendKeys::virtualKeyStroke(keyboard, *vk), pending, held);
+            } else if (const auto modifier = modifierCode(code)) {
+                auto &modifiers = pending.modifiers;
+                if (std::find(modifiers.begin(), modifiers.end(), *modifier) == modifiers.end())
+                    modifiers.push_back(static_cast<std::uint8_t>(*modifier));
+            } else if (isHoldCode(code)) {
+                pending.hold = true;
+            } else if (isReleaseCode(code)) {
+                held.releaseAll();
+            } else if (const auto pause = pauseCode(code)) {
+                pacing.wait(*pause);
+            } else {
+                // Not a code: a key item that sends nothing.
+                sendKeyItem(keyboard, std::nullopt, pending, held);
+            }
             p += 3;
         } else {
-            if (const auto vk = keyNumberCode(view.substr(p + 1, 3)))
-                SendKeys::SendVirtualKey(keyboard, *vk);
+            const auto vk = keyNumberCode(view.substr(p + 1, 3));
+            sendKeyItem(keyboard, vk ? SendKeys::virtualKeyStroke(keyboard, *vk) : std::nullopt, pending, held);
             p += 4;
         }
     }

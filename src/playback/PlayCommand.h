@@ -2,13 +2,29 @@
 // The command-string interpreter, free of any toolkit.
 //
 // A command is read left to right as items:
-//   "¬" + two characters   special key (Enter, Alt, arrows, F1-F12), 3 wide;
+//   "¬" + two characters   special key (Enter, Alt, arrows, F1-F12, Esc, Tab,
+//                          Backspace, Delete, Insert, Home, End, Page Up/Down,
+//                          the Windows key), or one of the codes below; 3 wide;
 //   "`" + three characters key by number: three ASCII digits are the virtual-key
 //                          code itself ("`112" is F1), 4 wide;
 //   anything else          one character, typed through SendChar.
 // Before every item the pacing yields to window events, then waits 25 ms before a
 // character and 50 ms before an escape. Unknown or cut-off codes and groups that
 // are not three digits send nothing but keep their width.
+//
+// Codes that send no key of their own:
+//   "s+" "c+" "a+" "w+"  Shift, Ctrl, Alt, the Windows key: held down around the
+//                        next key item (character, special key or key number),
+//                        in the order written, and let go after it in reverse.
+//                        They stack. A character in such a chord is its key with
+//                        the Shift or AltGr it needs itself and no lock taken
+//                        into account ("¬c+A" is Ctrl+Shift+A); a dead key gets
+//                        no Space. A key item that sends nothing takes the
+//                        modifiers with it, unpressed.
+//   "hd"                 the next key item goes down and stays down, its
+//                        modifiers too, until "hu" or the end of the command;
+//   "hu"                 lets go of every key held, the latest first;
+//   "p1" .. "p9"         pauses 100 .. 900 ms, beyond the escape's own 50 ms.
 
 #include "playback/Keyboard.h"
 #include "playback/Pacing.h"
@@ -20,11 +36,20 @@ namespace playback {
 
 inline constexpr int kCharacterWait = 25;
 inline constexpr int kEscapeWait = 50;
+inline constexpr int kPauseStep = 100; // "¬p1" .. "¬p9" pause 1 .. 9 steps
 
 // The virtual-key code of a special-key code ("cr", "UP", "f1", "fx", ...), or
 // nothing when the code is not one. Enter is not a virtual key: see isEnterCode.
 std::optional<int> specialKeyCode(std::u16string_view code);
 bool isEnterCode(std::u16string_view code);
+
+// The modifier a chord code ("s+", "C+", ...) holds: kVkLeftShift, kVkLeftControl,
+// kVkLeftMenu or kVkLeftWindows.
+std::optional<int> modifierCode(std::u16string_view code);
+bool isHoldCode(std::u16string_view code);    // "hd"
+bool isReleaseCode(std::u16string_view code); // "hu"
+// The milliseconds of a pause code ("p1" .. "p9").
+std::optional<int> pauseCode(std::u16string_view code);
 
 // The virtual-key code of a key-number group: exactly three ASCII digits whose
 // value fits in one byte.

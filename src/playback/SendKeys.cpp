@@ -6,6 +6,7 @@ namespace SendKeys {
 namespace {
 
 using playback::Keyboard;
+using playback::KeyEvent;
 
 // A key that yields no character is sent as an extended key.
 std::uint32_t extendedFlag(Keyboard &keyboard, std::uint8_t vk)
@@ -18,27 +19,29 @@ std::uint8_t scanCode(Keyboard &keyboard, std::uint8_t vk)
     return static_cast<std::uint8_t>(keyboard.mapVirtualKey(vk, playback::kVirtualKeyToScanCode) & 0xFF);
 }
 
-void modifiers(Keyboard &keyboard, std::int16_t k, std::uint32_t flags)
+void modifiers(std::vector<KeyEvent> &events, std::int16_t k, std::uint32_t flags)
 {
     if (k & playback::kShiftBit)
-        keyboard.keybdEvent(playback::kVkShift, 0, flags, 0);
+        events.push_back({playback::kVkShift, 0, flags, 0});
     if (k & playback::kCtrlBit)
-        keyboard.keybdEvent(playback::kVkControl, 0, flags, 0);
+        events.push_back({playback::kVkControl, 0, flags, 0});
     if (k & playback::kAltBit)
-        keyboard.keybdEvent(playback::kVkMenu, 0, flags, 0);
+        events.push_back({playback::kVkMenu, 0, flags, 0});
 }
 
-void tap(Keyboard &keyboard, std::int16_t k)
+// The key of a key scan result with the modifiers it needs, split at the key's release.
+Stroke keyStroke(Keyboard &keyboard, std::int16_t k)
 {
     const auto vk = static_cast<std::uint8_t>(k & 0xFF);
     const std::uint32_t ext = extendedFlag(keyboard, vk);
     const std::uint8_t scan = scanCode(keyboard, vk);
-
-    modifiers(keyboard, k, 0);
-    keyboard.keybdEvent(vk, scan, ext, 0);
-    keyboard.keybdEvent(vk, scan, ext + playback::kKeyUp, 0);
+    Stroke stroke;
+    modifiers(stroke.press, k, 0);
+    stroke.press.push_back({vk, scan, ext, 0});
+    stroke.release.push_back({vk, scan, ext + playback::kKeyUp, 0});
     // Released in the order they were pressed, as the key synthesis always has.
-    modifiers(keyboard, k, playback::kKeyUp);
+    modifiers(stroke.release, k, playback::kKeyUp);
+    return stroke;
 }
 
 bool typeable(std::int16_t k)
@@ -48,32 +51,61 @@ bool typeable(std::int16_t k)
 
 } // namespace
 
-void SendChar(Keyboard &keyboard, char16_t character)
+void send(Keyboard &keyboard, const std::vector<KeyEvent> &events)
+{
+    for (const KeyEvent &e : events)
+        keyboard.keybdEvent(e.virtualKey, e.scanCode, e.flags, e.extraInfo);
+}
+
+std::optional<Stroke> charStroke(Keyboard &keyboard, char16_t character, bool chord)
 {
     const auto code = ansi::fromWide(character);
     if (!code)
-        return;
-    const std::int16_t k = keyboard.vkKeyScan(*code);
+        return std::nullopt;
+    const std::int16_t k = chord ? keyboard.vkKeyScanUnlocked(*code) : keyboard.vkKeyScan(*code);
     if (!typeable(k))
-        return;
+        return std::nullopt;
+    Stroke stroke = keyStroke(keyboard, k);
     // A dead key gives its own character once Space follows it.
-    std::int16_t space = 0;
-    if (keyboard.isDeadKey(k) && !typeable(space = keyboard.vkKeyScan(' ')))
-        return;
-    tap(keyboard, k);
-    if (space)
-        tap(keyboard, space);
+    if (!chord && keyboard.isDeadKey(k)) {
+        const std::int16_t space = keyboard.vkKeyScan(' ');
+        if (!typeable(space))
+            return std::nullopt;
+        const Stroke tap = keyStroke(keyboard, space);
+        stroke.release.insert(stroke.release.end(), tap.press.begin(), tap.press.end());
+        stroke.release.insert(stroke.release.end(), tap.release.begin(), tap.release.end());
+    }
+    return stroke;
+}
+
+std::optional<Stroke> virtualKeyStroke(Keyboard &keyboard, int virtualKey)
+{
+    if (virtualKey < 0 || virtualKey > 255)
+        return std::nullopt;
+    return keyStroke(keyboard, static_cast<std::int16_t>(virtualKey));
+}
+
+Stroke modifierStroke(Keyboard &keyboard, std::uint8_t virtualKey)
+{
+    const std::uint32_t ext = virtualKey == playback::kVkLeftWindows ? playback::kExtendedKey : 0;
+    const std::uint8_t scan = scanCode(keyboard, virtualKey);
+    return {{{virtualKey, scan, ext, 0}}, {{virtualKey, scan, ext + playback::kKeyUp, 0}}};
+}
+
+void SendChar(Keyboard &keyboard, char16_t character)
+{
+    if (const auto stroke = charStroke(keyboard, character, false)) {
+        send(keyboard, stroke->press);
+        send(keyboard, stroke->release);
+    }
 }
 
 void SendVirtualKey(Keyboard &keyboard, int virtualKey)
 {
-    if (virtualKey < 0 || virtualKey > 255)
-        return;
-    const auto vk = static_cast<std::uint8_t>(virtualKey);
-    const std::uint32_t ext = extendedFlag(keyboard, vk);
-    const std::uint8_t scan = scanCode(keyboard, vk);
-    keyboard.keybdEvent(vk, scan, ext, 0);
-    keyboard.keybdEvent(vk, scan, ext + playback::kKeyUp, 0);
+    if (const auto stroke = virtualKeyStroke(keyboard, virtualKey)) {
+        send(keyboard, stroke->press);
+        send(keyboard, stroke->release);
+    }
 }
 
 } // namespace SendKeys

@@ -44,8 +44,10 @@ bool crlfEverywhere(const QByteArray &bytes, QString *why)
 // Why a command would not play as its author meant, or empty when it plays.
 QString commandProblem(const QString &command)
 {
-    static const QStringList codes = {"13", "cr", "sm", "up", "dn", "lt", "rt", "f1", "f2", "f3",
-                                      "f4", "f5", "f6", "f7", "f8", "f9", "fx", "fy", "fz"};
+    static const QStringList codes = {"13", "cr", "sm", "up", "dn", "lt", "rt", "f1", "f2", "f3", "f4",
+                                      "f5", "f6", "f7", "f8", "f9", "fx", "fy", "fz", "es", "tb", "bs",
+                                      "de", "in", "hm", "en", "pu", "pd", "wn", "s+", "c+", "a+", "w+",
+                                      "hd", "hu", "p1", "p2", "p3", "p4", "p5", "p6", "p7", "p8", "p9"};
     for (qsizetype p = 0; p < command.size();) {
         const QChar c = command[p];
         if (c == QChar(0x00AC)) {
@@ -166,6 +168,24 @@ void TestShippedFiles::guidesCoverTheCommandLanguage()
                           "\u00acfy",
                           "\u00acfz",
                           "\u00acF10",
+                          "\u00aces",
+                          "\u00actb",
+                          "\u00acbs",
+                          "\u00acde",
+                          "\u00acin",
+                          "\u00achm",
+                          "\u00acen",
+                          "\u00acpu",
+                          "\u00acpd",
+                          "\u00acwn",
+                          "\u00acs+",
+                          "\u00acc+",
+                          "\u00aca+",
+                          "\u00acw+",
+                          "\u00achd",
+                          "\u00achu",
+                          "\u00acp1",
+                          "\u00acp9",
                           "`112",
                           "`013",
                           "255",

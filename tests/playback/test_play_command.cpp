@@ -79,6 +79,8 @@ class TestPlayCommand : public QObject {
 private slots:
     void playsEventsInOrder_data();
     void playsEventsInOrder();
+    void newCodes_data();
+    void newCodes();
     void sendVirtualKeyOutsideOneByteSendsNothing();
 };
 
@@ -240,6 +242,144 @@ void TestPlayCommand::playsEventsInOrder_data()
 }
 
 void TestPlayCommand::playsEventsInOrder()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, command);
+    QFETCH(QString, trace);
+    QCOMPARE(play(layout, command), trace);
+}
+
+void TestPlayCommand::newCodes_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("trace");
+
+    const QString a = "Y W25 41/1e/0 41/1e/2";
+    const QString ctrlDown = "a2/1d/0", ctrlUp = "a2/1d/2";
+    const QString shiftDown = "a0/2a/0", shiftUp = "a0/2a/2";
+
+    // Keys that had no code: one tap each, extended where the key yields no character.
+    QTest::newRow("\u00ACes Esc") << "us"
+                                  << "\u00ACes"
+                                  << "Y W50 1b/01/0 1b/01/2";
+    QTest::newRow("\u00ACTb Tab") << "us"
+                                  << "\u00ACTb"
+                                  << "Y W50 09/0f/0 09/0f/2";
+    QTest::newRow("\u00ACbS Backspace") << "us"
+                                        << "\u00ACbS"
+                                        << "Y W50 08/0e/0 08/0e/2";
+    QTest::newRow("\u00ACde Delete") << "us"
+                                     << "\u00ACde"
+                                     << "Y W50 2e/53/1 2e/53/3";
+    QTest::newRow("\u00ACIN Insert") << "us"
+                                     << "\u00ACIN"
+                                     << "Y W50 2d/52/1 2d/52/3";
+    QTest::newRow("\u00AChm Home, \u00ACen End") << "us"
+                                                 << "\u00AChm\u00ACen"
+                                                 << "Y W50 24/47/1 24/47/3 Y W50 23/4f/1 23/4f/3";
+    QTest::newRow("\u00ACpu Page Up, \u00ACPd Page Down") << "us"
+                                                          << "\u00ACpu\u00ACPd"
+                                                          << "Y W50 21/49/1 21/49/3 Y W50 22/51/1 22/51/3";
+    QTest::newRow("\u00ACwn the Windows key alone") << "us"
+                                                    << "\u00ACwn"
+                                                    << "Y W50 5b/5b/1 5b/5b/3";
+
+    // Chords: the modifiers go down just before the next key item, up after it.
+    QTest::newRow("\u00ACc+s is Ctrl+S") << "us"
+                                         << "\u00ACc+s"
+                                         << "Y W50 Y W25 " + ctrlDown + " 53/1f/0 53/1f/2 " + ctrlUp;
+    QTest::newRow("\u00ACC+S: Ctrl and the Shift that S needs")
+        << "us"
+        << "\u00ACC+S"
+        << "Y W50 Y W25 " + ctrlDown + " 10/00/0 53/1f/0 53/1f/2 10/00/2 " + ctrlUp;
+    QTest::newRow("\u00ACc+\u00ACs+\u00AC13 is Ctrl+Shift+Enter, let go in reverse")
+        << "us"
+        << "\u00ACc+\u00ACs+\u00AC13"
+        << "Y W50 Y W50 Y W50 " + ctrlDown + " " + shiftDown + " 0d/1c/0 0d/1c/2 " + shiftUp + " " + ctrlUp;
+    QTest::newRow("\u00ACa+\u00ACf4 is Alt+F4") << "us"
+                                                << "\u00ACa+\u00ACf4"
+                                                << "Y W50 Y W50 a4/38/0 73/3e/1 73/3e/3 a4/38/2";
+    QTest::newRow("\u00ACW+d: the Windows key is extended") << "us"
+                                                            << "\u00ACW+d"
+                                                            << "Y W50 Y W25 5b/5b/1 44/20/0 44/20/2 5b/5b/3";
+    QTest::newRow("\u00ACc+`065: around a key by number") << "us"
+                                                          << "\u00ACc+`065"
+                                                          << "Y W50 Y W50 " + ctrlDown + " 41/1e/0 41/1e/2 " + ctrlUp;
+    QTest::newRow("\u00ACs+a: Shift with a key that needs none")
+        << "us"
+        << "\u00ACs+a"
+        << "Y W50 Y W25 " + shiftDown + " 41/1e/0 41/1e/2 " + shiftUp;
+    QTest::newRow("\u00ACc+ twice holds Ctrl once") << "us"
+                                                    << "\u00ACc+\u00ACc+s"
+                                                    << "Y W50 Y W50 Y W25 " + ctrlDown + " 53/1f/0 53/1f/2 " + ctrlUp;
+    QTest::newRow("a chord lasts one key item") << "us"
+                                                << "\u00ACc+sa"
+                                                << "Y W50 Y W25 " + ctrlDown + " 53/1f/0 53/1f/2 " + ctrlUp + " " + a;
+    QTest::newRow("a pause keeps the chord for the key after it")
+        << "us"
+        << "\u00ACc+\u00ACp1s"
+        << "Y W50 Y W50 W100 Y W25 " + ctrlDown + " 53/1f/0 53/1f/2 " + ctrlUp;
+    QTest::newRow("an untypeable character takes the chord, unpressed") << "us"
+                                                                        << "\u00ACc+\u20ACa"
+                                                                        << "Y W50 Y W25 " + a;
+    QTest::newRow("an unknown code takes the chord, unpressed") << "us"
+                                                                << "\u00ACc+\u00ACxya"
+                                                                << "Y W50 Y W50 " + a;
+    QTest::newRow("a chord at the end presses nothing") << "us"
+                                                        << "a\u00ACc+" << a + " Y W50";
+    QTest::newRow("Caps Lock does not change a chord's key")
+        << "us+caps"
+        << "\u00ACc+s"
+        << "Y W50 Y W25 " + ctrlDown + " 53/1f/0 53/1f/2 " + ctrlUp;
+    QTest::newRow("a dead key in a chord gets no Space") << "dead"
+                                                         << "\u00ACc+^"
+                                                         << "Y W50 Y W25 " + ctrlDown + " dc/2b/0 dc/2b/2 " + ctrlUp;
+    QTest::newRow("an AltGr character in a chord")
+        << "us+altgr"
+        << "\u00ACc+\u20AC"
+        << "Y W50 Y W25 " + ctrlDown + " 11/00/0 12/00/0 45/12/0 45/12/2 11/00/2 12/00/2 " + ctrlUp;
+
+    // Held keys and pauses.
+    QTest::newRow("hold W for two seconds") << "us"
+                                            << "\u00AChdw\u00ACp9\u00ACp9\u00ACp2\u00AChu"
+                                            << "Y W50 Y W25 57/11/0 Y W50 W900 Y W50 W900 Y W50 W200 Y W50 57/11/2";
+    QTest::newRow("a held chord lets go of the key, then the modifier")
+        << "us"
+        << "\u00ACHD\u00ACs+w\u00ACHu"
+        << "Y W50 Y W50 Y W25 " + shiftDown + " 57/11/0 Y W50 57/11/2 " + shiftUp;
+    QTest::newRow("\u00AChu lets go of every key held, the latest first")
+        << "us"
+        << "\u00AChda\u00AChd\u00ACup\u00AChub"
+        << "Y W50 Y W25 41/1e/0 Y W50 Y W50 26/48/1 Y W50 26/48/3 41/1e/2 Y W25 42/30/0 42/30/2";
+    QTest::newRow("the end of the command lets go of held keys") << "us"
+                                                                 << "\u00AChdw"
+                                                                 << "Y W50 Y W25 57/11/0 57/11/2";
+    QTest::newRow("a held AltGr character lets go of all its keys at the end")
+        << "us+altgr"
+        << "\u00AChd\u20AC"
+        << "Y W50 Y W25 11/00/0 12/00/0 45/12/0 45/12/2 11/00/2 12/00/2";
+    QTest::newRow("\u00AChu with nothing held") << "us"
+                                                << "\u00AChu"
+                                                << "Y W50";
+    QTest::newRow("a hold lasts one key item") << "us"
+                                               << "\u00AChdwa"
+                                               << "Y W50 Y W25 57/11/0 " + a + " 57/11/2";
+    QTest::newRow("an untypeable character takes the hold") << "us"
+                                                            << "\u00AChd\u20ACa"
+                                                            << "Y W50 Y W25 " + a;
+    QTest::newRow("\u00ACp1 and \u00ACP5 pause") << "us"
+                                                 << "\u00ACp1\u00ACP5"
+                                                 << "Y W50 W100 Y W50 W500";
+    QTest::newRow("\u00ACp0 and \u00ACpx are no codes") << "us"
+                                                        << "\u00ACp0\u00ACpx"
+                                                        << "Y W50 Y W50";
+    QTest::newRow("\u00ACs+ is no Shift tap of its own") << "us"
+                                                         << "\u00ACs+"
+                                                         << "Y W50";
+}
+
+void TestPlayCommand::newCodes()
 {
     QFETCH(QString, layout);
     QFETCH(QString, command);

@@ -86,6 +86,55 @@ void TestX11Events::clientSeesEvents_data()
         << "us+caps"
         << "aA" << QStringList{"press Shift_L 0x2",   "press a 0x3", "release a 0x3",
                                "release Shift_L 0x3", "press A 0x2", "release A 0x2"};
+
+    // Chords and held keys arrive with the modifier state they ask for.
+    QTest::newRow("\u00ACc+s on US is Ctrl+S")
+        << "us"
+        << "\u00ACc+s" << QStringList{"press Control_L 0x0", "press s 0x4", "release s 0x4", "release Control_L 0x4"};
+    QTest::newRow("\u00ACc+\u00ACs+\u00AC13 on US is Ctrl+Shift+Enter")
+        << "us"
+        << "\u00ACc+\u00ACs+\u00AC13"
+        << QStringList{"press Control_L 0x0", "press Shift_L 0x4",   "press Return 0x5",
+                       "release Return 0x5",  "release Shift_L 0x5", "release Control_L 0x4"};
+    QTest::newRow("\u00ACa+\u00ACf4 on US is Alt+F4")
+        << "us"
+        << "\u00ACa+\u00ACf4" << QStringList{"press Alt_L 0x0", "press F4 0x8", "release F4 0x8", "release Alt_L 0x8"};
+    QTest::newRow("\u00ACw+e on US is Super+E")
+        << "us"
+        << "\u00ACw+e" << QStringList{"press Super_L 0x0", "press e 0x40", "release e 0x40", "release Super_L 0x40"};
+    QTest::newRow("\u00ACc+\u00ACa+\u00ACde on German is Ctrl+Alt+Delete, not AltGr")
+        << "de"
+        << "\u00ACc+\u00ACa+\u00ACde"
+        << QStringList{"press Control_L 0x0", "press Alt_L 0x4",   "press Delete 0xc",
+                       "release Delete 0xc",  "release Alt_L 0xc", "release Control_L 0x4"};
+    QTest::newRow("\u00ACc+z on German is Ctrl and the German Z key")
+        << "de"
+        << "\u00ACc+z" << QStringList{"press Control_L 0x0", "press z 0x4", "release z 0x4", "release Control_L 0x4"};
+    QTest::newRow("\u00ACc+@ on German is Ctrl with AltGr+Q")
+        << "de"
+        << "\u00ACc+@" << QStringList{"press Control_L 0x0", "press ISO_Level3_Shift 0x4",    "press at 0x84",
+                                      "release at 0x84",     "release ISO_Level3_Shift 0x84", "release Control_L 0x4"};
+    QTest::newRow("\u00ACs+\u00ACc+y on us,de with German active")
+        << "us,de@1"
+        << "\u00ACs+\u00ACc+y"
+        << QStringList{"press Shift_L 0x2000", "press Control_L 0x2001",   "press Y 0x2005",
+                       "release Y 0x2005",     "release Control_L 0x2005", "release Shift_L 0x2001"};
+    QTest::newRow("\u00ACc+s with Caps Lock: Ctrl+S, the lock let go around the key")
+        << "us+caps"
+        << "\u00ACc+s" << QStringList{"press Control_L 0x2", "press s 0x4", "release s 0x4", "release Control_L 0x6"};
+    QTest::newRow("\u00AChd holds the key until \u00AChu")
+        << "us"
+        << "\u00AChd\u00ACs+w\u00ACp1a\u00AChu"
+        << QStringList{"press Shift_L 0x0", "press W 0x1",   "press A 0x1",
+                       "release A 0x1",     "release W 0x1", "release Shift_L 0x1"};
+    QTest::newRow("the keys that had no code")
+        << "us"
+        << "\u00ACes\u00ACtb\u00ACbs\u00ACde\u00ACin\u00AChm\u00ACen\u00ACpu\u00ACpd\u00ACwn"
+        << QStringList{"press Escape 0x0",    "release Escape 0x0",    "press Tab 0x0",     "release Tab 0x0",
+                       "press BackSpace 0x0", "release BackSpace 0x0", "press Delete 0x0",  "release Delete 0x0",
+                       "press Insert 0x0",    "release Insert 0x0",    "press Home 0x0",    "release Home 0x0",
+                       "press End 0x0",       "release End 0x0",       "press Prior 0x0",   "release Prior 0x0",
+                       "press Next 0x0",      "release Next 0x0",      "press Super_L 0x0", "release Super_L 0x40"};
     QTest::newRow("y and z follow the German layout")
         << "de"
         << "zy`090"

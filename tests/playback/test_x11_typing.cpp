@@ -127,6 +127,12 @@ void TestX11Typing::clientReceivesText_data()
     addRow("US with Caps Lock as Shift Lock", {"us", 0, kShiftLock, "caps:shiftlock"}, mixed + "\u00ACcr",
            mixed + "\n");
     addRow("back to US, no lock", us, "aA\u00ACcr", "aA\n");
+
+    // The keys that had no code, and a chord, as a terminal takes them.
+    addRow("Backspace, Tab, Shift+a", us, "x\u00ACbsy\u00ACtbz\u00ACs+a\u00ACcr", "y\tzA\n");
+    // The held Shift shifts what comes before \u00AChu; Caps Lock is back on after it.
+    addRow("a held chord key and Caps Lock", {"us", 0, kCapsLock}, "\u00AChd\u00ACs+xa\u00AChub\u00ACcr", "XAb\n");
+    addRow("held Shift on German", de, "\u00AChd\u00ACs+z\u00ACp1y\u00AChuz\u00ACcr", "ZYz\n");
 }
 
 void TestX11Typing::clientReceivesText()

@@ -70,6 +70,8 @@ unsigned RecorderKeyboard::mapVirtualKey(unsigned virtualKey, unsigned mapType)
     if (virtualKey > 255)
         return 0;
     if (mapType == kVirtualKeyToScanCode) {
+        if (virtualKey == kVkLeftShift || virtualKey == kVkLeftControl || virtualKey == kVkLeftMenu)
+            virtualKey = kVkShift + (virtualKey - kVkLeftShift) / 2; // the left keys are the US modifier keys
         const auto position = keyPositionByUsVirtualKey(static_cast<std::uint8_t>(virtualKey));
         return position ? position->scanCode : 0;
     }

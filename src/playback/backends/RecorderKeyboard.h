@@ -12,14 +12,6 @@
 
 namespace playback {
 
-struct KeyEvent {
-    std::uint8_t virtualKey = 0;
-    std::uint8_t scanCode = 0;
-    std::uint32_t flags = 0;
-    std::uintptr_t extraInfo = 0;
-    bool operator==(const KeyEvent &) const = default;
-};
-
 class RecorderKeyboard : public Keyboard {
 public:
     // The key scan result of every code page byte, -1 where no key types it.
@@ -29,6 +21,7 @@ public:
     explicit RecorderKeyboard(Layout layout = usEnglish());
 
     std::int16_t vkKeyScan(unsigned char ansiByte) override;
+    std::int16_t vkKeyScanUnlocked(unsigned char ansiByte) override { return m_layout[ansiByte]; }
     bool isDeadKey(std::int16_t keyScan) override;
     unsigned mapVirtualKey(unsigned virtualKey, unsigned mapType) override;
     void keybdEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags,

@@ -39,6 +39,11 @@ std::int16_t Win32Keyboard::vkKeyScan(unsigned char ansiByte)
     return other ? keyScanUnderCapsLock(k, static_cast<std::int16_t>(VkKeyScanA(static_cast<CHAR>(other)))) : k;
 }
 
+std::int16_t Win32Keyboard::vkKeyScanUnlocked(unsigned char ansiByte)
+{
+    return static_cast<std::int16_t>(VkKeyScanA(static_cast<CHAR>(ansiByte)));
+}
+
 bool Win32Keyboard::isDeadKey(std::int16_t keyScan)
 {
     const UINT vk = static_cast<UINT>(keyScan & 0xFF);

@@ -10,6 +10,7 @@ namespace playback {
 class Win32Keyboard : public Keyboard {
 public:
     std::int16_t vkKeyScan(unsigned char ansiByte) override;
+    std::int16_t vkKeyScanUnlocked(unsigned char ansiByte) override;
     bool isDeadKey(std::int16_t keyScan) override;
     unsigned mapVirtualKey(unsigned virtualKey, unsigned mapType) override;
     void keybdEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags,

@@ -267,6 +267,13 @@ std::int16_t X11KeyMap::keyScan(char32_t character)
     return k;
 }
 
+std::int16_t X11KeyMap::keyScanUnlocked(char32_t character)
+{
+    constexpr unsigned kLocks = ShiftMask | LockMask;
+    m_locksToRelease = m_lockedModifiers & kLocks;
+    return keyScan(character, m_lockedModifiers & ~kLocks);
+}
+
 std::int16_t X11KeyMap::keyScan(char32_t character, unsigned locked)
 {
     const Key *best = nullptr;

@@ -43,6 +43,10 @@ public:
     std::int16_t keyScan(char32_t character);
     unsigned locksToRelease() const { return m_locksToRelease; }
 
+    // The key and shift state that type the character with Shift Lock and Caps
+    // Lock off; locksToRelease then says which of them are on.
+    std::int16_t keyScanUnlocked(char32_t character);
+
     // Whether the key and shift state of a key scan result are a dead key.
     bool isDeadKey(std::int16_t keyScan) const;
 

@@ -82,6 +82,18 @@ std::int16_t X11Keyboard::vkKeyScan(unsigned char ansiByte)
     return k;
 }
 
+std::int16_t X11Keyboard::vkKeyScanUnlocked(unsigned char ansiByte)
+{
+    refresh();
+    m_unlocked = {};
+    if (!m_map)
+        return -1;
+    const std::int16_t k = m_map->keyScanUnlocked(ansi::toWide(ansiByte));
+    if (k != -1 && m_map->locksToRelease())
+        m_unlocked = {static_cast<std::uint8_t>(k & 0xFF), m_map->locksToRelease()};
+    return k;
+}
+
 bool X11Keyboard::isDeadKey(std::int16_t keyScan)
 {
     return m_map && m_map->isDeadKey(keyScan);
@@ -113,14 +125,18 @@ void X11Keyboard::sendVirtualKey(std::uint8_t virtualKey, bool press)
 {
     if (!m_map)
         return;
-    const bool unlock = m_unlocked.modifiers && virtualKey == m_unlocked.virtualKey;
-    if (unlock && press)
+    if (press && m_unlocked.modifiers && virtualKey == m_unlocked.virtualKey) {
         XkbLockModifiers(m_display, XkbUseCoreKbd, m_unlocked.modifiers, 0);
-    sendKey(m_map->keycodeOf(virtualKey), press);
-    if (unlock && !press) {
-        XkbLockModifiers(m_display, XkbUseCoreKbd, m_unlocked.modifiers, m_unlocked.modifiers);
-        XFlush(m_display);
+        m_keysUnlocked[virtualKey] = m_unlocked.modifiers;
+        m_locksReleased |= m_unlocked.modifiers;
         m_unlocked = {};
+    }
+    sendKey(m_map->keycodeOf(virtualKey), press);
+    // The locks come back once the last key pressed without them is up.
+    if (!press && m_keysUnlocked.erase(virtualKey) && m_keysUnlocked.empty()) {
+        XkbLockModifiers(m_display, XkbUseCoreKbd, m_locksReleased, m_locksReleased);
+        XFlush(m_display);
+        m_locksReleased = 0;
     }
 }
 

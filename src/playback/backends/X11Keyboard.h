@@ -8,11 +8,13 @@
 // it go. Any other next event sends the held Ctrl first, so the order of events
 // is always the order in which they were given.
 //
-// A character that no key types with the user's Shift Lock or Caps Lock on gets
-// the lock released around its key's press and release, and set again after.
+// A character that no key types with the user's Shift Lock or Caps Lock on, and
+// a chord's key, get the lock released from their key's press, and set again
+// when the last such key is up.
 
 #include "playback/Keyboard.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -34,6 +36,7 @@ public:
     X11Keyboard &operator=(const X11Keyboard &) = delete;
 
     std::int16_t vkKeyScan(unsigned char ansiByte) override;
+    std::int16_t vkKeyScanUnlocked(unsigned char ansiByte) override;
     bool isDeadKey(std::int16_t keyScan) override;
     unsigned mapVirtualKey(unsigned virtualKey, unsigned mapType) override;
     void keybdEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags,
@@ -57,12 +60,15 @@ private:
     std::unique_ptr<x11::X11KeyMap> m_map;
     AltGr m_altGr = AltGr::Off;
 
-    // The key of the last character looked up, when it needs locks released.
+    // The key of the last character looked up, when it needs locks released; the
+    // keys that are down with locks released, and those locks.
     struct Unlocked {
         std::uint8_t virtualKey = 0;
         unsigned modifiers = 0;
     };
     Unlocked m_unlocked;
+    std::map<std::uint8_t, unsigned> m_keysUnlocked;
+    unsigned m_locksReleased = 0;
 };
 
 } // namespace playback
