@@ -59,16 +59,24 @@ public:
         }
     }
 
-    // Takes in everything that has arrived; returns the number of key presses.
-    int drain()
+    // Takes in everything that has arrived, waiting up to two seconds for the
+    // expected key presses: the events of the last key may still be on their way
+    // from the other connection. Returns the number of key presses.
+    int drain(int expected = 0)
     {
-        XSync(m_display, False);
         int presses = 0;
-        while (XPending(m_display)) {
-            XEvent e;
-            XNextEvent(m_display, &e);
-            presses += e.type == KeyPress;
-        }
+        const auto start = Clock::now();
+        do {
+            XSync(m_display, False);
+            while (XPending(m_display)) {
+                XEvent e;
+                XNextEvent(m_display, &e);
+                presses += e.type == KeyPress;
+            }
+            if (presses >= expected)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } while (millisecondsSince(start) < 2000);
         return presses;
     }
 
@@ -145,7 +153,7 @@ int main(int argc, char **argv)
             const auto start = Clock::now();
             PlayCommand(command);
             overheads.push_back((millisecondsSince(start) - waits) / items);
-            presses = receiver.drain();
+            presses = receiver.drain(expectedPresses);
             if (presses != expectedPresses) {
                 std::fprintf(stderr, "the client received %d key presses, expected %d\n", presses, expectedPresses);
                 return 1;
