@@ -1,6 +1,8 @@
 // Prints how long voice files of 10, 1,000 and 65,536 words take to load (parse
 // and fill the lists) and to save and reload, and how much memory the real
-// program holds with each one open.
+// program holds with each one open; and its peak with the largest file it
+// reads, of the most lines such a file can have.
+#include "history/TextFile.h"
 #include "ui/Form1.h"
 #include "ui/General.h"
 #include "ui/SysTrayModule.h"
@@ -55,7 +57,7 @@ std::pair<double, double> residentMiB(qint64 pid)
     return {rss, hwm};
 }
 
-std::pair<double, double> programMemoryWith(const QByteArray &voiceFile)
+std::pair<double, double> programMemoryWith(const QByteArray &voiceFile, int settleMs = 500)
 {
     QTemporaryDir dir;
     const QString binary = dir.filePath("Tellwick");
@@ -81,7 +83,7 @@ std::pair<double, double> programMemoryWith(const QByteArray &voiceFile)
             break;
         QThread::msleep(50);
     }
-    QThread::msleep(500);
+    QThread::msleep(settleMs);
     const auto memory = residentMiB(process.processId());
     process.kill();
     process.waitForFinished();
@@ -123,6 +125,10 @@ int main(int argc, char *argv[])
         std::printf("%-8d %14.2f %22.2f %18.1f %18.1f\n", words, medianMs(load), medianMs(saveReload), memory.first,
                     memory.second);
     }
+    // The size limit of the readers, filled with one-character lines: the most lines any file can hold.
+    const auto largest = programMemoryWith(QByteArray(textfile::MaxFileBytes / 2, 'a').replace('a', "a\r"), 8000);
+    std::printf("64 MiB of one-character lines (the readers' limit): program RSS %.1f MiB, peak RSS %.1f MiB\n",
+                largest.first, largest.second);
     std::printf("targets: 1,000 words load and save-and-reload < 50 ms; 65,536 words < 2000 ms; "
                 "program RSS with 1,000 words < 80 MiB\n");
     return 0;
