@@ -65,7 +65,8 @@ check_first_run() {
 
   env -u XDG_DATA_HOME HOME="$home" "$program/Pradlow" >"$scratch/pradlow.log" 2>&1 ||
     fail "Pradlow failed: $(cat "$scratch/pradlow.log")"
-  wait_for test -n "$(pids_of "$(readlink -f "$program/Tellwick")")" || fail "Pradlow did not start Tellwick"
+  tellwick_started() { [ -n "$(pids_of "$(readlink -f "$program/Tellwick")")" ]; }
+  wait_for tellwick_started || fail "Pradlow did not start Tellwick"
   wait_for grep -qs "Filename = $user/Default.voi" "$user"/Logs/*.log ||
     fail "Tellwick did not open the user's Default.voi; per-user folder: $(ls -la "$user" 2>&1)"
 
@@ -77,7 +78,39 @@ check_first_run() {
   [ -z "$(find "$program" -newer "$scratch/pradlow.log" -print -quit)" ] || fail "something was written in $program"
 
   for pid in $(pids_of "$(readlink -f "$program/Tellwick")"); do kill "$pid"; done
+  check_no_writable_folder "$program" "$scratch"
   [ -z "${immutable:-}" ] || chattr -i "$immutable"
   immutable=
   chmod -R u+w "$program"
+}
+
+# Windows of the X server titled exactly "Tellwick": the main window and any
+# message box of the program.
+tellwick_windows() { xdotool search --name '^Tellwick$' 2>/dev/null | while read -r w; do
+  xwininfo -id "$w" | grep -q 'Map State: IsViewable' && echo "$w"; done; }
+
+box_beside_window() { [ "$(tellwick_windows | wc -l)" -ge 2 ]; }
+
+# check_no_writable_folder PROGRAM_FOLDER SCRATCH: with the program folder and
+# the home folder both read-only, Tellwick says so in a box beside its window
+# (and writes nothing anywhere).
+check_no_writable_folder() {
+  local program=$1 scratch=$2 home=$2/locked-home
+  mkdir -p "$home"
+  chmod a-w "$home"
+  local locked_home=
+  if touch "$home/.write-test" 2>/dev/null; then
+    rm -f "$home/.write-test"
+    chattr +i "$home" || fail "cannot make $home read-only"
+    locked_home=$home
+  fi
+  env -u XDG_DATA_HOME HOME="$home" "$program/Tellwick" >"$scratch/tellwick-locked.log" 2>&1 &
+  local pid=$!
+  wait_for box_beside_window ||
+    fail "Tellwick did not say that no folder can be written: $(cat "$scratch/tellwick-locked.log")"
+  kill "$pid"
+  wait "$pid" 2>/dev/null
+  [ -z "$(ls -A "$home")" ] || fail "something was written in the read-only home: $(ls -A "$home")"
+  [ -z "$locked_home" ] || chattr -i "$locked_home"
+  chmod u+w "$home"
 }
