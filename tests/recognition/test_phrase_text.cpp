@@ -1,8 +1,7 @@
-// The text side of recognition: how phrases become grammar words, and how
-// espeak-ng's phonemes become the model's phones for words the dictionary lacks.
+// The text side of recognition: how phrases become grammar words, and how a
+// hypothesis becomes the words that were spoken.
 
 #include "recognition/PhraseText.h"
-#include "recognition/Pronunciation.h"
 
 #include <QTest>
 
@@ -47,38 +46,6 @@ private slots:
         QFETCH(QString, hypothesis);
         QFETCH(QString, words);
         QCOMPARE(::spokenWords(hypothesis), words);
-    }
-
-    void mapsEspeakMnemonics_data()
-    {
-        QTest::addColumn<QString>("mnemonics");
-        QTest::addColumn<QString>("phones");
-        // What espeak-ng -x -v en-us prints for these words.
-        QTest::newRow("medkit") << "m'EdkIt"
-                                << "M EH D K IH T";
-        QTest::newRow("zerg") << "z'3:g"
-                              << "Z ER G";
-        QTest::newRow("reload") << "rI#l'oUd"
-                                << "R IH L OW D";
-        QTest::newRow("computer") << "k@mpj'u:t#3"
-                                  << "K AH M P Y UW T ER";
-        QTest::newRow("shields up") << "S'i:ldz ,Vp"
-                                    << "SH IY L D Z AH P";
-        QTest::newRow("church judge") << "tS'3:tS dZ'VdZ"
-                                      << "CH ER CH JH AH JH";
-    }
-    void mapsEspeakMnemonics()
-    {
-        QFETCH(QString, mnemonics);
-        QFETCH(QString, phones);
-        QCOMPARE(mapEspeakPhonemes(mnemonics), phones);
-    }
-
-    void generatesPronunciationsThroughEspeak()
-    {
-        QCOMPARE(generatedPronunciation("medkit"), QString("M EH D K IH T"));
-        QCOMPARE(generatedPronunciation("zerg"), QString("Z ER G"));
-        QCOMPARE(generatedPronunciation("2"), QString("T UW"));
     }
 };
 

@@ -1,4 +1,4 @@
-#include "recognition/Pronunciation.h"
+#include "recognition/EspeakPronunciation.h"
 
 #include <espeak-ng/speak_lib.h>
 
@@ -13,20 +13,20 @@ namespace {
 // espeak-ng (American English) mnemonics to the phones of the en-us model.
 // Longer mnemonics come first so that matching is greedy.
 const std::pair<const char *, const char *> kPhoneTable[] = {
-    {"aI@", "AY ER"}, {"aI3", "AY ER"}, {"aU@", "AW ER"}, {"i@3", "IH R"}, {"e@r", "EH R"}, {"A@r", "AA R"},
-    {"O@r", "AO R"},  {"o@r", "AO R"},  {"U@r", "UH R"},  {"aI", "AY"},    {"aU", "AW"},    {"eI", "EY"},
-    {"oU", "OW"},     {"OI", "OY"},     {"A:", "AA"},     {"A@", "AA R"},  {"O:", "AO"},    {"O@", "AO R"},
-    {"o@", "AO R"},   {"e@", "EH R"},   {"i@", "IH R"},   {"U@", "UH R"},  {"i:", "IY"},    {"u:", "UW"},
-    {"3:", "ER"},     {"@L", "AH L"},   {"@2", "AH"},     {"@5", "AH"},    {"a#", "AH"},    {"I#", "IH"},
-    {"I2", "IH"},     {"E2", "EH"},     {"E#", "EH"},     {"tS", "CH"},    {"dZ", "JH"},    {"t#", "T"},
-    {"d#", "D"},      {"z#", "Z"},      {"n-", "N"},      {"m-", "M"},     {"l-", "L"},     {"r-", "R"},
-    {"aa", "AE"},     {"a", "AE"},      {"A", "AA"},      {"0", "AA"},     {"O", "AO"},     {"o", "OW"},
-    {"E", "EH"},      {"e", "EH"},      {"I", "IH"},      {"i", "IY"},     {"@", "AH"},     {"3", "ER"},
-    {"V", "AH"},      {"U", "UH"},      {"u", "UW"},      {"p", "P"},      {"b", "B"},      {"t", "T"},
-    {"d", "D"},       {"k", "K"},       {"g", "G"},       {"f", "F"},      {"v", "V"},      {"T", "TH"},
-    {"D", "DH"},      {"s", "S"},       {"z", "Z"},       {"S", "SH"},     {"Z", "ZH"},     {"h", "HH"},
-    {"m", "M"},       {"n", "N"},       {"N", "NG"},      {"l", "L"},      {"r", "R"},      {"w", "W"},
-    {"j", "Y"},       {"x", "K"},       {"L", "L"},
+    {"aI@", "AY ER"}, {"aI3", "AY ER"}, {"aU@", "AW ER"}, {"i@3", "IH R"}, {"i@r", "IH R"}, {"3r-", "ER"},
+    {"3r", "ER"},     {"e@r", "EH R"},  {"A@r", "AA R"},  {"O@r", "AO R"}, {"o@r", "AO R"}, {"U@r", "UH R"},
+    {"aI", "AY"},     {"aU", "AW"},     {"eI", "EY"},     {"oU", "OW"},    {"OI", "OY"},    {"A:", "AA"},
+    {"A@", "AA R"},   {"O:", "AO"},     {"O@", "AO R"},   {"o@", "AO R"},  {"e@", "EH R"},  {"i@", "IY AH"},
+    {"U@", "UH R"},   {"i:", "IY"},     {"u:", "UW"},     {"3:", "ER"},    {"@L", "AH L"},  {"@2", "AH"},
+    {"@5", "AH"},     {"a#", "AH"},     {"I#", "IH"},     {"I2", "IH"},    {"E2", "EH"},    {"E#", "EH"},
+    {"tS", "CH"},     {"dZ", "JH"},     {"t#", "T"},      {"d#", "D"},     {"z#", "Z"},     {"n-", "N"},
+    {"m-", "M"},      {"l-", "L"},      {"r-", "R"},      {"aa", "AE"},    {"a", "AE"},     {"A", "AA"},
+    {"0", "AA"},      {"O", "AO"},      {"o", "OW"},      {"E", "EH"},     {"e", "EH"},     {"I", "IH"},
+    {"i", "IY"},      {"@", "AH"},      {"3", "ER"},      {"V", "AH"},     {"U", "UH"},     {"u", "UW"},
+    {"p", "P"},       {"b", "B"},       {"t", "T"},       {"d", "D"},      {"k", "K"},      {"g", "G"},
+    {"f", "F"},       {"v", "V"},       {"T", "TH"},      {"D", "DH"},     {"s", "S"},      {"z", "Z"},
+    {"S", "SH"},      {"Z", "ZH"},      {"h", "HH"},      {"m", "M"},      {"n", "N"},      {"N", "NG"},
+    {"l", "L"},       {"r", "R"},       {"w", "W"},       {"j", "Y"},      {"x", "K"},      {"L", "L"},
 };
 
 QMutex g_espeakMutex;
@@ -65,7 +65,7 @@ QString mapEspeakPhonemes(const QString &mnemonics)
     return phones.join(QLatin1Char(' '));
 }
 
-QString generatedPronunciation(const QString &word)
+QString espeakPronunciation(const QString &word)
 {
     QMutexLocker lock(&g_espeakMutex);
     if (!ensureEspeak())
