@@ -205,7 +205,14 @@ void TestShippedFiles::guidesCoverTheCommandLanguage()
                           "status line",
                           "Microphone.dat",
                           "File changed on disk",
-                          "byte-order mark"};
+                          "byte-order mark",
+                          "Shift+F10",
+                          "Ctrl+Q",
+                          "Escape",
+                          "0172",
+                          "US English",
+                          "nothing is recognised",
+                          "~/.local/share/tellwick"};
     QStringList missing;
     for (const QString &word : std::as_const(needed))
         if (!text.contains(word))
