@@ -55,6 +55,15 @@ void MicrophoneInput::start(Sink onSamples, FailureSink onFailure)
     m_source = std::make_unique<QAudioSource>(m_device, format);
     connect(m_source.get(), &QAudioSource::stateChanged, this, &MicrophoneInput::onStateChanged);
     m_io = m_source->start();
+    if (m_source->error() == QAudio::FatalError) {
+        // Qt Multimedia has lost the sound server. It tries to reconnect a few
+        // seconds after the loss; once that has failed it never tries again.
+        fail(QStringLiteral("The microphone \"%1\" could not be opened: Tellwick has no connection to the sound "
+                            "server. Choose Hands Free again in a few seconds; if this message comes back while "
+                            "the sound server runs, restart Tellwick.")
+                 .arg(m_device.description()));
+        return;
+    }
     if (!m_io || m_source->error() != QAudio::NoError) {
         fail(QStringLiteral("The microphone \"%1\" could not be opened.").arg(m_device.description()));
         return;

@@ -2,7 +2,8 @@
 # The sound server dies while the real Tellwick listens in Hands Free: stopped
 # cleanly (pulseaudio --kill) and killed outright (SIGKILL). Each time Tellwick
 # says once that the microphone stopped working, is back in editor mode, and
-# once a new server runs, Hands Free hears and types again.
+# once a new server runs, Hands Free hears and types again. A server that stays
+# away long is told of as plainly, and nothing crashes.
 # Run through with-xvfb; it runs its own PulseAudio. Usage: test_sound_server_loss.sh TELLWICK
 set -u  # every step checks its own result and fails with a message
 binary=$1
@@ -108,4 +109,24 @@ for how in "pulseaudio --kill" "SIGKILL"; do
   hands_free_types "after $how"
   alive || fail "$how: Tellwick ended"
 done
+# A server that stays away longer than Qt Multimedia's one attempt to reconnect
+# (a few seconds after the loss): the loss is told once; Hands Free chosen once
+# a new server runs either listens or is refused with one message, never a crash.
+pulse_stop
+wait_for 150 has_box || { alive || fail "long loss: Tellwick crashed"; fail "long loss: no message"; }
+sleep 1
+[ "$(box_count)" -eq 1 ] || fail "long loss: $(box_count) messages"
+xdotool windowfocus --sync "$(boxes | head -1)"
+xdotool key Return
+sleep 8
+pulse_start || fail "long loss: the new server did not start"
+choose h
+listening_or_told() { recording || has_box; }
+wait_for 100 listening_or_told || fail "long loss: Hands Free neither listened nor said why"
+sleep 2
+alive || fail "long loss: Tellwick crashed"
+if has_box; then
+  [ "$(box_count)" -eq 1 ] || fail "long loss: $(box_count) messages"
+  recording && fail "long loss: listening after the refusal"
+fi
 echo "sound server loss: 1 passed, 0 failed"
