@@ -88,8 +88,8 @@ for how in "pulseaudio --kill" "SIGKILL"; do
   else
     pulse_stop
   fi
-  # The new server comes up while the message is still to be answered.
-  sleep 1
+  # The new server comes up at once, while the message is still to be answered
+  # (in time for Qt Multimedia's one attempt to reconnect).
   pulse_start || fail "$how: the new server did not start"
   wait_for 150 has_box || { alive || fail "$how: Tellwick crashed"; fail "$how: no message"; }
   sleep 3
