@@ -48,11 +48,12 @@ check_tree() {
 # Processes whose program is exactly $1.
 pids_of() { for p in /proc/[0-9]*; do [ "$(readlink "$p/exe" 2>/dev/null)" = "$1" ] && echo "${p#/proc/}"; done; }
 
-# check_first_run PROGRAM_FOLDER SCRATCH: with the program folder made
-# read-only, Pradlow's first run (on the X server of with-xvfb) sets up the
-# per-user folder and the Tellwick it starts opens the user's Default.voi.
+# check_first_run PROGRAM_FOLDER SCRATCH LAUNCHER: with the program folder made
+# read-only, Pradlow's first run (on the X server of with-xvfb), started as
+# LAUNCHER (the link in bin, as the desktop entry does), sets up the per-user
+# folder and the Tellwick it starts opens the user's Default.voi.
 check_first_run() {
-  local program=$1 scratch=$2
+  local program=$1 scratch=$2 launcher=$3
   local home=$scratch/home user=$scratch/home/.local/share/tellwick
   mkdir -p "$home"
   chmod -R a-w "$program"
@@ -63,7 +64,7 @@ check_first_run() {
     immutable=$program
   fi
 
-  env -u XDG_DATA_HOME HOME="$home" "$program/Pradlow" >"$scratch/pradlow.log" 2>&1 ||
+  env -u XDG_DATA_HOME HOME="$home" "$launcher" >"$scratch/pradlow.log" 2>&1 ||
     fail "Pradlow failed: $(cat "$scratch/pradlow.log")"
   tellwick_started() { [ -n "$(pids_of "$(readlink -f "$program/Tellwick")")" ]; }
   wait_for tellwick_started || fail "Pradlow did not start Tellwick"

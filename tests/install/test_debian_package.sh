@@ -43,5 +43,5 @@ apt-get install --simulate --no-install-recommends "$deb" >"$scratch/apt.log" 2>
 
 dpkg -x "$deb" "$scratch/root" || fail "dpkg -x failed"
 check_tree "$scratch/root/usr"
-check_first_run "$scratch/root/usr/lib/tellwick" "$scratch"
+check_first_run "$scratch/root/usr/lib/tellwick" "$scratch" "$scratch/root/usr/bin/pradlow"
 echo "PASS: $(basename "$deb")"

@@ -18,5 +18,5 @@ trap cleanup EXIT
 
 cmake --install "$build" --prefix "$scratch/prefix" >"$scratch/install.log" 2>&1 || fail "cmake --install: $(cat "$scratch/install.log")"
 check_tree "$scratch/prefix"
-check_first_run "$scratch/prefix/lib/tellwick" "$scratch"
+check_first_run "$scratch/prefix/lib/tellwick" "$scratch" "$scratch/prefix/bin/pradlow"
 echo "PASS: installed into a scratch prefix, first run seeded the per-user folder"

@@ -21,17 +21,26 @@ Form2 *shownDialog()
     return nullptr;
 }
 
-// Sends one key, as typed, where the keyboard goes: an open pop-up menu, or
-// whatever has the keyboard focus.
+// Where the keyboard goes: an open pop-up menu, or whatever has the focus.
+QWidget *keyboardTarget()
+{
+    if (QWidget *popup = QApplication::activePopupWidget())
+        return popup;
+    if (QWidget *focus = QApplication::focusWidget())
+        return focus;
+    return QApplication::activeWindow();
+}
+
+// Presses and releases one key as a keyboard does: the release goes to
+// whatever has the focus by then (Tab has moved it).
 void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QWidget *target = QApplication::activePopupWidget();
-    if (!target)
-        target = QApplication::focusWidget();
-    if (!target)
-        target = QApplication::activeWindow();
+    QWidget *target = keyboardTarget();
     QVERIFY2(target, "nothing has the keyboard focus");
-    QTest::keyClick(target, key, modifiers);
+    QTest::keyPress(target, key, modifiers);
+    QCoreApplication::processEvents();
+    if (QWidget *after = keyboardTarget())
+        QTest::keyRelease(after, key, modifiers);
     QCoreApplication::processEvents();
 }
 
@@ -301,8 +310,11 @@ void TestKeyboard::focusIsVisible()
     elsewhere->setFocus();
     QTRY_VERIFY(!widget->hasFocus());
     const QImage without = widget->grab().toImage();
-    widget->setFocus();
-    QTRY_VERIFY(widget->hasFocus());
+    // Tab (or Shift+Tab back to the app list) brings the focus there, as a user would.
+    const bool back = widget == form.ObApp;
+    for (int i = 0; i < 6 && !widget->hasFocus(); ++i)
+        type(back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+    QVERIFY(widget->hasFocus());
     const QImage with = widget->grab().toImage();
 
     // The left edge, half way down, is drawn in the highlight colour only with the focus.
