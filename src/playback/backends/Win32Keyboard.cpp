@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 namespace playback {
 namespace {
 
@@ -28,13 +30,50 @@ unsigned char otherCase(unsigned char ansiByte)
     return other && *other != ansiByte ? *other : 0;
 }
 
+// The one character that the key types with the shift state of a key scan result
+// (a dead key: the character it stands for), 0 for none or more than one.
+WCHAR typed(std::int16_t keyScan, bool capsLock, bool *dead = nullptr)
+{
+    const UINT vk = static_cast<UINT>(keyScan & 0xFF);
+    BYTE state[256] = {};
+    if (keyScan & kShiftBit)
+        state[VK_SHIFT] = 0x80;
+    if (keyScan & kCtrlBit)
+        state[VK_CONTROL] = 0x80;
+    if (keyScan & kAltBit)
+        state[VK_MENU] = 0x80;
+    if (capsLock)
+        state[VK_CAPITAL] = 0x01;
+    const UINT scan = MapVirtualKeyA(vk, MAPVK_VK_TO_VSC);
+    const HKL layout = GetKeyboardLayout(0);
+    WCHAR text[8] = {};
+    // Flag 4 leaves the keyboard state alone. Where Windows does not know the flag,
+    // a dead key stays in this thread's state, and a second call takes it out.
+    const int count = ToUnicodeEx(vk, scan, state, text, 8, 4, layout);
+    if (count < 0) {
+        WCHAR again[8];
+        ToUnicodeEx(vk, scan, state, again, 8, 4, layout);
+    }
+    if (dead)
+        *dead = count < 0;
+    return count == 1 || count < 0 ? text[0] : 0;
+}
+
 } // namespace
 
 std::int16_t Win32Keyboard::vkKeyScan(unsigned char ansiByte)
 {
     const auto k = static_cast<std::int16_t>(VkKeyScanA(static_cast<CHAR>(ansiByte)));
-    if (!capsLockOn())
+    if (k == 0 || k == -1 || !capsLockOn())
         return k;
+    // The layout says what each key types under Caps Lock: letters, the keys of
+    // layouts where it locks more than letters, keys that it gives a third character.
+    const WCHAR wanted = static_cast<WCHAR>(ansi::toWide(ansiByte));
+    const auto turned = static_cast<std::int16_t>(k ^ kShiftBit);
+    if (typed(k, true) == wanted)
+        return k;
+    if (typed(turned, true) == wanted)
+        return turned;
     const unsigned char other = otherCase(ansiByte);
     return other ? keyScanUnderCapsLock(k, static_cast<std::int16_t>(VkKeyScanA(static_cast<CHAR>(other)))) : k;
 }
@@ -46,25 +85,9 @@ std::int16_t Win32Keyboard::vkKeyScanUnlocked(unsigned char ansiByte)
 
 bool Win32Keyboard::isDeadKey(std::int16_t keyScan)
 {
-    const UINT vk = static_cast<UINT>(keyScan & 0xFF);
-    BYTE state[256] = {};
-    if (keyScan & kShiftBit)
-        state[VK_SHIFT] = 0x80;
-    if (keyScan & kCtrlBit)
-        state[VK_CONTROL] = 0x80;
-    if (keyScan & kAltBit)
-        state[VK_MENU] = 0x80;
-    if (capsLockOn())
-        state[VK_CAPITAL] = 0x01;
-    const UINT scan = MapVirtualKeyA(vk, MAPVK_VK_TO_VSC);
-    const HKL layout = GetKeyboardLayout(0);
-    WCHAR text[8];
-    // Flag 4 leaves the keyboard state alone. Where Windows does not know the flag,
-    // the dead key stays in this thread's state, and a second call takes it out.
-    if (ToUnicodeEx(vk, scan, state, text, 8, 4, layout) >= 0)
-        return false;
-    ToUnicodeEx(vk, scan, state, text, 8, 4, layout);
-    return true;
+    bool dead = false;
+    typed(keyScan, capsLockOn(), &dead);
+    return dead;
 }
 
 unsigned Win32Keyboard::mapVirtualKey(unsigned virtualKey, unsigned mapType)

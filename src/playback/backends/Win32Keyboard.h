@@ -1,7 +1,7 @@
 #pragma once
-// The keyboard of a Windows desktop, through user32. VkKeyScanA's Shift is turned
-// around for letters while Caps Lock is on (GetKeyState); ToUnicodeEx tells dead
-// keys.
+// The keyboard of a Windows desktop, through user32. While Caps Lock is on
+// (GetKeyState), VkKeyScanA's Shift is turned around where ToUnicodeEx says the
+// lock would change the character; ToUnicodeEx also tells dead keys.
 
 #include "playback/Keyboard.h"
 
