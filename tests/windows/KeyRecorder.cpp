@@ -46,7 +46,7 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int)
 {
-    g_log = _wfopen(arguments, L"w");
+    g_log = _wfopen(arguments, L"wb"); // lines end in LF alone
     if (!g_log)
         return 2;
     WNDCLASSW windowClass{};

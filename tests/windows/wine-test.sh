@@ -5,7 +5,7 @@ set -u
 zip=$1
 helpers=$2
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 [ -f "$zip" ] || { echo "FAIL: no zip at $zip (scripts/build-windows makes it)"; exit 1; }
 
 fail() {
@@ -44,3 +44,53 @@ main_window() { # Tellwick's main window: the one titled Tellwick some 400 pixel
   return 1
 }
 has_main_window() { main_window >/dev/null; }
+
+# A program folder from the zip, already past its first run, with the voice
+# file NAME.voi (bytes as given) open at start:  prepare_folder FOLDER NAME BYTES
+prepare_folder() {
+  unpack "$1"
+  rm -f "$1/First Run.dat"
+  printf '%s' "$3" >"$1/$2.voi"
+  printf '%s\r\n' "$(windows_path "$1")\\$2.voi" >"$1/Recent.dat"
+}
+# Starts Tellwick.exe from FOLDER and waits for its main window ($win).
+start_tellwick() {
+  (cd "$1" && exec wine Tellwick.exe >"$work/tellwick.log" 2>&1) &
+  wait_for 180 has_main_window || fail "Tellwick.exe did not show its window"
+  win=$(main_window)
+}
+# Brings Tellwick's window to the front and chooses an Actions menu item by its
+# access key (h, e). Wine leaves the X focus alone, so a Win32 helper does it.
+choose() {
+  wine "$helpers/Activate.exe" Tellwick alt+a "$1" >/dev/null 2>&1 || fail "could not bring Tellwick's window to the front"
+}
+# Tellwick's microphone stream through wine's audio driver: there while it listens.
+recording() { pactl list short source-outputs 2>/dev/null | grep -v module-remap-source | grep -q .; }
+not_recording() { ! recording; }
+# Starts the key recorder window, which takes the focus; it records into $work/NAME.keys.
+start_recorder() {
+  recorder_file=$work/$1.keys
+  rm -f "$recorder_file"
+  wine "$helpers/KeyRecorder.exe" "$(winepath -w "$recorder_file")" >/dev/null 2>&1 &
+  recorder_ready() { grep -q '^ready$' "$recorder_file" 2>/dev/null; }
+  wait_for 120 recorder_ready || fail "the key recorder window did not start"
+}
+# The characters the recorder received (WM_CHAR), as UTF-16 codes in hex, one line.
+chars_received() { sed -n 's/^char //p' "$recorder_file" | tr '\n' ' ' | sed 's/ $//'; }
+# Speaks TEXT with espeak-ng into the private PulseAudio's microphone.
+say() {
+  local wav=$work/say-${1// /-}.wav
+  [ -f "$wav" ] || espeak-ng -w "$wav" "$1" || fail "espeak-ng could not speak \"$1\""
+  paplay --device=mic "$wav"
+}
+# Says TEXT until CHECK holds, three times at most (as a user repeats a command
+# that was not heard); waits up to 30 s after each.
+say_until() {
+  local text=$1 attempt
+  shift
+  for attempt in 1 2 3; do
+    say "$text"
+    wait_for 30 "$@" && { echo "\"$text\" heard at attempt $attempt"; return 0; }
+  done
+  return 1
+}
