@@ -4,11 +4,15 @@
 #include "recognition/AudioFile.h"
 #include "recognition/PhraseText.h"
 #include "recognition/SpeechDecoder.h"
+#include "recognition/TrainedVoice.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMap>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <sys/resource.h>
@@ -114,11 +118,39 @@ DecoderSettings withVerifyFloor(DecoderSettings s, double floor)
 
 } // namespace
 
+struct AdaptedModel {
+    bool ok = false;
+    QString folder;
+};
+
+// Adapts the model to the recordings listed in path, as the training dialog does.
+AdaptedModel adaptTo(const QString &path, const QString &modelDir, const QString &into)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+        return {};
+    }
+    const QDir base = QFileInfo(path).absoluteDir();
+    QList<AdaptationSentence> sentences;
+    for (const QString &line : QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList c = line.split('\t');
+        if (c.size() >= 2)
+            sentences.append({base.absoluteFilePath(c[0]), c[1]});
+    }
+    const QString folder = QDir(into).filePath(QString::fromLatin1(trainedvoice::FolderName));
+    const AdaptationResult r = trainedvoice::train(sentences, modelDir, folder);
+    std::printf("adaptation: %lld sentences, %lld not usable, %.2f s%s%s\n", qlonglong(sentences.size()),
+                qlonglong(r.unusable.size()), r.seconds, r.ok ? "" : ", failed: ", qPrintable(r.error));
+    return {r.ok, folder};
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     DecoderSettings settings;
     QString manifestPath;
+    QString adaptList; // audio file and transcription per line: the model is adapted to them first
     QMap<QString, QStringList> lists;
     bool verbose = false;
     double gainDb = 0.0; // applied to every file, as a quieter or louder microphone would
@@ -168,6 +200,9 @@ int main(int argc, char **argv)
             ++i;
         } else if (a == "--garbage") {
             settings.garbageWeight = v.toDouble();
+            ++i;
+        } else if (a == "--adapt") {
+            adaptList = v;
             ++i;
         } else if (a == "--verbose")
             verbose = true;
@@ -222,6 +257,14 @@ int main(int argc, char **argv)
                     break;
                 }
         entries.push_back(e);
+    }
+
+    QTemporaryDir adapted;
+    if (!adaptList.isEmpty()) {
+        const AdaptedModel model = adaptTo(adaptList, settings.modelDir, adapted.path());
+        if (!model.ok)
+            return 1;
+        settings.acousticModel = model.folder;
     }
 
     SpeechDecoder decoder;

@@ -7,5 +7,6 @@
 #include <QString>
 
 // True when the model in modelDir (en-us/ and cmudict-en-us.dict) loads and
-// decodes. A folder that passed is not tried again in this process.
-bool modelLoads(const QString &modelDir);
+// decodes; with acousticModel, that folder in place of en-us/ (a trained
+// voice). A folder that passed is not tried again in this process.
+bool modelLoads(const QString &modelDir, const QString &acousticModel = {});

@@ -44,9 +44,10 @@ constexpr auto kLongestLoad = std::chrono::seconds(60);
     _exit(kLoaded);
 }
 
-bool loadsInChild(const QString &modelDir)
+bool loadsInChild(const QString &modelDir, const QString &acousticModel)
 {
-    const QByteArray hmm = QDir(modelDir).filePath(QStringLiteral("en-us")).toLocal8Bit();
+    const QByteArray hmm =
+        (acousticModel.isEmpty() ? QDir(modelDir).filePath(QStringLiteral("en-us")) : acousticModel).toLocal8Bit();
     const QByteArray dict = QDir(modelDir).filePath(QStringLiteral("cmudict-en-us.dict")).toLocal8Bit();
     const pid_t child = fork();
     if (child < 0)
@@ -74,15 +75,16 @@ bool loadsInChild(const QString &modelDir)
 
 } // namespace
 
-bool modelLoads(const QString &modelDir)
+bool modelLoads(const QString &modelDir, const QString &acousticModel)
 {
     static QMutex mutex;
     static QSet<QString> loaded;
     const QMutexLocker lock(&mutex);
-    if (loaded.contains(modelDir))
+    const QString key = modelDir + QLatin1Char('\n') + acousticModel;
+    if (loaded.contains(key))
         return true;
-    if (!loadsInChild(modelDir))
+    if (!loadsInChild(modelDir, acousticModel))
         return false;
-    loaded.insert(modelDir);
+    loaded.insert(key);
     return true;
 }

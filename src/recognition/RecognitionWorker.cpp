@@ -20,15 +20,17 @@ void RecognitionWorker::start(const ListenRequest &request)
     stop();
     m_session = request.session;
     m_active = true;
-    if (!m_decoder.isLoaded() || m_loadedModel != request.modelDir) {
+    if (!m_decoder.isLoaded() || m_loadedModel != request.modelDir || m_loadedAcousticModel != request.acousticModel) {
         DecoderSettings settings;
         settings.modelDir = request.modelDir;
+        settings.acousticModel = request.acousticModel;
         m_loadedModel.clear();
         if (const QString error = m_decoder.load(settings); !error.isEmpty()) {
             fail(error);
             return;
         }
         m_loadedModel = request.modelDir;
+        m_loadedAcousticModel = request.acousticModel;
     }
     if (const QString error = m_decoder.setPhrases(request.phrases); !error.isEmpty()) {
         fail(error);

@@ -22,7 +22,8 @@ struct ListenRequest {
     QString modelDir;
     QString audioFile; // empty: a microphone
     bool paced = false;
-    QByteArray deviceId; // the microphone's; empty: the system's default
+    QByteArray deviceId;   // the microphone's; empty: the system's default
+    QString acousticModel; // a trained voice's model folder; empty: the shipped model
 };
 
 class RecognitionWorker : public QObject {
@@ -52,6 +53,7 @@ private:
 
     SpeechDecoder m_decoder;
     QString m_loadedModel;
+    QString m_loadedAcousticModel;
     quint64 m_session = 0;
     bool m_active = false;
     InputLevel m_level;

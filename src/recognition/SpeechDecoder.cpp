@@ -43,7 +43,7 @@ using PsPtr = std::unique_ptr<ps_decoder_t, PsDeleter>;
 
 PsPtr makeDecoder(const DecoderSettings &s, bool withDictionary)
 {
-    const QByteArray hmm = QDir(s.modelDir).filePath(QStringLiteral("en-us")).toLocal8Bit();
+    const QByteArray hmm = acousticModelOf(s).toLocal8Bit();
     const QByteArray dict = QDir(s.modelDir).filePath(QStringLiteral("cmudict-en-us.dict")).toLocal8Bit();
     const QByteArray post = QByteArray::number(s.vadPostspeech);
     cmd_ln_t *config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-logfn", discardedLogFile(),
@@ -249,6 +249,11 @@ struct SpeechDecoder::Impl {
     }
 };
 
+QString acousticModelOf(const DecoderSettings &s)
+{
+    return s.acousticModel.isEmpty() ? QDir(s.modelDir).filePath(QStringLiteral("en-us")) : s.acousticModel;
+}
+
 int acceptedPhrase(const UtteranceResult &r, const DecoderSettings &s)
 {
     if (r.voicedFrames < s.minVoicedFrames)
@@ -287,6 +292,12 @@ QString SpeechDecoder::load(const DecoderSettings &settings)
     if (!QFileInfo(dir.filePath(QStringLiteral("en-us/mdef"))).isFile() ||
         !QFileInfo(dir.filePath(QStringLiteral("cmudict-en-us.dict"))).isFile() || !modelLoads(settings.modelDir))
         return missing;
+    if (!settings.acousticModel.isEmpty() &&
+        (!QFileInfo(QDir(settings.acousticModel).filePath(QStringLiteral("mdef"))).isFile() ||
+         !modelLoads(settings.modelDir, settings.acousticModel)))
+        return QStringLiteral("The trained voice in %1 could not be loaded. Choose Forget My Voice in the Actions "
+                              "menu, or train your voice again.")
+            .arg(QDir::toNativeSeparators(settings.acousticModel));
     m_impl->grammar = makeDecoder(settings, true);
     m_impl->plain = makeDecoder(settings, true);
     m_impl->phones = makeDecoder(settings, false);

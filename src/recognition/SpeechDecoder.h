@@ -38,6 +38,8 @@
 
 struct DecoderSettings {
     QString modelDir = defaultModelDirectory();
+    // The acoustic model folder; empty: the en-us/ folder of modelDir.
+    QString acousticModel;
     // Frames (10 ms) of silence after which the voice-activity detector ends speech.
     int vadPostspeech = 18;
     // After that end, how long to wait for more speech when what was heard so
@@ -104,6 +106,9 @@ struct UtteranceResult {
     int voicedFrames = 0;    // frames of voiced sound in the utterance
     int64_t endSample = 0;   // stream position at which the result was decided
 };
+
+// The acoustic model folder that settings name.
+QString acousticModelOf(const DecoderSettings &settings);
 
 // The phrase an utterance selects under settings' floors and limits, or -1.
 int acceptedPhrase(const UtteranceResult &r, const DecoderSettings &settings);

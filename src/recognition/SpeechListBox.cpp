@@ -79,7 +79,7 @@ void SpeechListBox::setListening(bool listening)
     }
     m_listening = true;
     m_listeningSession = m_session;
-    ListenRequest request{m_session, m_phrases, m_modelDir, m_audioFile, m_paced, m_deviceId};
+    ListenRequest request{m_session, m_phrases, m_modelDir, m_audioFile, m_paced, m_deviceId, m_acousticModel};
     QMetaObject::invokeMethod(
         worker, [worker, request] { worker->start(request); }, Qt::QueuedConnection);
 }

@@ -55,6 +55,10 @@ public:
     // The folder of the PocketSphinx English model.
     void setModelDirectory(const QString &path);
     QString modelDirectory() const { return m_modelDir; }
+    // The acoustic model adapted to the user's voice (a folder), or empty for
+    // the shipped one. Takes effect at the next setListening(true).
+    void setAcousticModel(const QString &folder) { m_acousticModel = folder; }
+    QString acousticModel() const { return m_acousticModel; }
 
 public slots:
     // Where a recogniser delivers what it heard: selects phrase number index.
@@ -89,6 +93,7 @@ private:
     QByteArray m_deviceId;
     bool m_gateOpen = true;
     QString m_modelDir;
+    QString m_acousticModel;
     QThread *m_thread = nullptr;
     RecognitionWorker *m_worker = nullptr;
 };
