@@ -10,6 +10,7 @@
 #include "ui/MicrophoneMenu.h"
 #include "ui/StatusLine.h"
 #include "ui/SysTrayModule.h"
+#include "ui/VoiceTrainingMenu.h"
 #include "ui/desktop/DesktopControl.h"
 
 #include <QApplication>
@@ -59,6 +60,7 @@ Form1::Form1(const QString &programFolder, const QString &dataFolder, QWidget *p
     m_tray = std::make_unique<SysTrayModule>(*this);
     m_microphone = std::make_unique<MicrophoneMenu>(*this, MnuMicrophone);
     m_desktop = std::make_unique<DesktopControl>(*this);
+    m_voice = std::make_unique<VoiceTrainingMenu>(*this);
     m_edits = std::make_unique<ProfileEdits>(*this);
     m_desktopOpener = std::make_unique<DesktopDocumentOpener>();
     m_opener = m_desktopOpener.get();
@@ -142,6 +144,9 @@ void Form1::buildMenus()
     MnuActions->addSeparator();
     MnuListeningKey = addItem(MnuActions, QStringLiteral("Listening &Key..."));
     MnuProgram = addItem(MnuActions, QStringLiteral("P&rogram of App/Game..."));
+    MnuActions->addSeparator();
+    MnuTrainVoice = addItem(MnuActions, QStringLiteral("&Train My Voice..."));
+    MnuForgetVoice = addItem(MnuActions, QStringLiteral("&Forget My Voice"));
 
     // Filled with the input devices each time it opens.
     MnuMicrophone = bar->addMenu(QStringLiteral("&Microphone"));

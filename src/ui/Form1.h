@@ -26,6 +26,7 @@ class DocumentOpener;
 class StatusLine;
 class MicrophoneMenu;
 class DesktopControl;
+class VoiceTrainingMenu;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -88,6 +89,10 @@ public:
     QAction *MnuHandsFree = nullptr;
     QAction *MnuDisable = nullptr;
     QAction *MnuEditPCS = nullptr;
+    // Training the speech model to the user's voice, and going back to the shipped one.
+    QAction *MnuTrainVoice = nullptr;
+    QAction *MnuForgetVoice = nullptr;
+    VoiceTrainingMenu &voice() { return *m_voice; }
     // The input devices Hands Free can listen to.
     QMenu *MnuMicrophone = nullptr;
     MicrophoneMenu &microphone() { return *m_microphone; }
@@ -147,6 +152,7 @@ private:
     std::unique_ptr<SysTrayModule> m_tray;
     std::unique_ptr<MicrophoneMenu> m_microphone;
     std::unique_ptr<DesktopControl> m_desktop;
+    std::unique_ptr<VoiceTrainingMenu> m_voice;
     std::unique_ptr<ProfileEdits> m_edits;
     std::unique_ptr<Form3> m_form3; // created on the first About, then only hidden
     std::unique_ptr<DocumentOpener> m_desktopOpener;

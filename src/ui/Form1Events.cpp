@@ -9,6 +9,7 @@
 #include "ui/MicrophoneMenu.h"
 #include "ui/StatusLine.h"
 #include "ui/SysTrayModule.h"
+#include "ui/VoiceTrainingMenu.h"
 #include "ui/desktop/DesktopControl.h"
 
 #include <QCloseEvent>
@@ -50,6 +51,8 @@ void Form1::connectHandlers()
     connect(MnuActions, &QMenu::aboutToShow, this, [this] { m_desktop->updateMenu(); });
     connect(MnuListeningKey, &QAction::triggered, this, [this] { m_desktop->MnuListeningKey_Click(); });
     connect(MnuProgram, &QAction::triggered, this, [this] { m_desktop->MnuProgram_Click(); });
+    connect(MnuTrainVoice, &QAction::triggered, m_voice.get(), &VoiceTrainingMenu::MnuTrainVoice_Click);
+    connect(MnuForgetVoice, &QAction::triggered, m_voice.get(), &VoiceTrainingMenu::MnuForgetVoice_Click);
 
     connect(MnuHideTellwick, &QAction::triggered, this, [this] { m_tray->MnuHideTellwick_Click(); });
     connect(MnuHandsFree, &QAction::triggered, this, [this] { m_modes->MnuHandsFree_Click(); });
@@ -68,6 +71,8 @@ void Form1::connectHandlers()
 void Form1::connectStatus()
 {
     m_modes->setModeObserver([this](ProgramMode mode) {
+        // The voice Hands Free listens with was fixed when it started listening.
+        m_status.setTrainedVoice(!ObWord2->acousticModel().isEmpty());
         m_status.enterMode(mode);
         refreshStatus();
         if (mode == ProgramMode::HandsFree)

@@ -1,5 +1,6 @@
 // The two lists and the command box: mouse, keys, focus and their pop-up menus.
 #include "ui/Form1.h"
+#include "ui/VoiceTrainingMenu.h"
 
 #include "ui/General.h"
 
@@ -118,4 +119,5 @@ void Form1::UpdateWordMenu()
 void Form1::MnuActions_Click()
 {
     MnuEditPCS->setEnabled(MnuDisable->isChecked());
+    m_voice->updateItems();
 }

@@ -3,6 +3,7 @@
 
 #include "ui/General.h"
 #include "ui/MicrophoneMenu.h"
+#include "ui/VoiceTrainingMenu.h"
 #include "ui/desktop/DesktopControl.h"
 
 void Form1::Form_Load()
@@ -19,4 +20,5 @@ void Form1::Form_Load()
     m_microphone->load();
     // The listening key and the profiles that follow the focus.
     m_desktop->start();
+    m_voice->load();
 }

@@ -58,6 +58,8 @@ void StatusText::told(const QString &text)
 
 QString StatusText::modeText() const
 {
+    if (m_mode == ProgramMode::HandsFree && m_trainedVoice)
+        return modeName(m_mode) + QStringLiteral(" (trained voice)");
     return modeName(m_mode);
 }
 

@@ -9,6 +9,9 @@
 
 class StatusText {
 public:
+    // Whether the Hands Free being entered listens with a voice trained to the user.
+    void setTrainedVoice(bool trained) { m_trainedVoice = trained; }
+    bool trainedVoice() const { return m_trainedVoice; }
     // A mode was entered: the level and the last utterance start afresh.
     void enterMode(ProgramMode mode);
     // The input level, 0 (silence) to 1 (full scale); kept only while listening.
@@ -37,5 +40,6 @@ public:
 private:
     ProgramMode m_mode = ProgramMode::Editor;
     double m_level = 0.0;
+    bool m_trainedVoice = false;
     QString m_utterance;
 };

@@ -1,0 +1,186 @@
+// Adapting the acoustic model to one voice with the training tools: an
+// accented espeak-ng voice that the shipped model hears poorly reads ordinary
+// sentences; the adapted model is installed whole and recognises that voice's
+// commands better. A sentence the aligner cannot use is named; a failing or
+// cancelled training leaves the previous model in place.
+#include "SpeechFixture.h"
+#include "recognition/AudioFile.h"
+#include "recognition/SpeechDecoder.h"
+#include "recognition/TrainedVoice.h"
+#include "recognition/VoiceAdaptation.h"
+#include "ui/TrainingSentences.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+const QStringList kVoice = {"-v", "en-gb-x-gbcwmd+f3", "-s", "160"};
+const QStringList kCommands = {"computer reload",
+                               "computer fire",
+                               "computer shields up",
+                               "computer open map",
+                               "computer medkit",
+                               "computer flashbang",
+                               "jump",
+                               "grenade"};
+
+// Phrases a decoder with this acoustic model selects for the recordings, one each.
+int rightCommands(const QString &acousticModel, const QStringList &files)
+{
+    DecoderSettings settings;
+    settings.acousticModel = acousticModel;
+    SpeechDecoder decoder;
+    if (!decoder.load(settings).isEmpty() || !decoder.setPhrases(kCommands).isEmpty())
+        return -1;
+    int right = 0;
+    const std::vector<int16_t> silence(16000, 0);
+    for (int i = 0; i < files.size(); ++i) {
+        const AudioFileResult audio = readAudioFile(files[i]);
+        std::vector<UtteranceResult> results = decoder.feed(audio.samples.data(), audio.samples.size());
+        for (const UtteranceResult &r : decoder.feed(silence.data(), silence.size()))
+            results.push_back(r);
+        if (results.size() == 1 && results[0].phrase == i)
+            ++right;
+    }
+    return right;
+}
+
+} // namespace
+
+class TestVoiceAdaptation : public QObject {
+    Q_OBJECT
+    SpeechFixture m_speech;
+    QList<AdaptationSentence> m_sentences;
+    QStringList m_commandFiles;
+    QTemporaryDir m_data;
+
+    QString voiceFolder() const { return m_data.filePath(trainedvoice::FolderName); }
+
+    // A model folder that stands for one trained earlier, with a mark of its own.
+    void installEarlierModel()
+    {
+        QDir(voiceFolder()).removeRecursively();
+        QDir().mkpath(voiceFolder());
+        const QDir shipped(QDir(defaultModelDirectory()).filePath("en-us"));
+        for (const QString &name : shipped.entryList(QDir::Files))
+            QVERIFY(QFile::copy(shipped.filePath(name), QDir(voiceFolder()).filePath(name)));
+        QFile mark(QDir(voiceFolder()).filePath("earlier"));
+        QVERIFY(mark.open(QIODevice::WriteOnly));
+        QVERIFY(trainedvoice::isComplete(voiceFolder()));
+    }
+    void verifyEarlierModelKept()
+    {
+        QVERIFY(QFile::exists(QDir(voiceFolder()).filePath("earlier")));
+        QVERIFY(trainedvoice::isComplete(voiceFolder()));
+        QVERIFY(!QFile::exists(voiceFolder() + ".new"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_speech.isValid() && m_data.isValid());
+        const QStringList sentences = trainingSentences();
+        for (int i = 0; i < 10; ++i)
+            m_sentences.append({m_speech.speak(QString("s%1").arg(i), sentences[i], kVoice), sentences[i]});
+        for (int i = 0; i < kCommands.size(); ++i)
+            m_commandFiles.append(m_speech.speak(QString("c%1").arg(i), kCommands[i], kVoice));
+    }
+
+    void adaptedModelHearsTheVoiceBetter()
+    {
+        QDir(voiceFolder()).removeRecursively();
+        int lastPercent = -1;
+        bool rising = true;
+        const AdaptationResult r =
+            trainedvoice::train(m_sentences, defaultModelDirectory(), voiceFolder(), [&](int percent) {
+                rising = rising && percent >= lastPercent;
+                lastPercent = percent;
+            });
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QVERIFY(r.unusable.isEmpty());
+        QVERIFY(rising);
+        QCOMPARE(lastPercent, 100);
+        QVERIFY(trainedvoice::isComplete(voiceFolder()));
+        QVERIFY(!QFile::exists(voiceFolder() + ".new"));
+        const int before = rightCommands({}, m_commandFiles);
+        const int after = rightCommands(voiceFolder(), m_commandFiles);
+        qInfo("commands right: shipped model %d of %d, adapted %d", before, int(kCommands.size()), after);
+        QVERIFY(before >= 0);
+        QVERIFY(after > before);
+        QVERIFY(after >= int(kCommands.size()) - 1);
+    }
+
+    // A recording that does not say its text cannot be aligned, and a word the
+    // dictionary lacks cannot be trained: both are named, the rest is used.
+    void unusableSentencesAreNamed()
+    {
+        QList<AdaptationSentence> set = m_sentences.mid(0, 6);
+        set.append({m_sentences[6].audioFile, m_sentences[6].text + " " + m_sentences[7].text + " " +
+                                                  m_sentences[8].text + " " + m_sentences[9].text});
+        set.append({m_sentences[7].audioFile, "the zorblaxian quibbertrot"});
+        const AdaptationResult r = trainedvoice::train(set, defaultModelDirectory(), voiceFolder());
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.unusable, (QList<int>{6, 7}));
+    }
+
+    void tooFewUsableSentencesFail()
+    {
+        installEarlierModel();
+        const AdaptationResult r = trainedvoice::train(m_sentences.mid(0, 4), defaultModelDirectory(), voiceFolder());
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.startsWith("Too few sentences could be used: 4 of the 4 read"), qPrintable(r.error));
+        verifyEarlierModelKept();
+    }
+
+    void failingToolKeepsThePreviousModel_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("a tool that fails") << "/bin/false"
+                                           << "The training program /bin/false failed (exit code 1).";
+        QTest::newRow("a tool that is missing") << "/nonexistent/bw"
+                                                << "The training program /nonexistent/bw is not installed.";
+    }
+    void failingToolKeepsThePreviousModel()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QString, error);
+        installEarlierModel();
+        TrainingTools tools = trainingTools();
+        tools.baumWelch = tool;
+        const AdaptationResult r =
+            trainedvoice::train(m_sentences, defaultModelDirectory(), voiceFolder(), {}, nullptr, tools);
+        QVERIFY(!r.ok && !r.cancelled);
+        QCOMPARE(r.error, error);
+        verifyEarlierModelKept();
+    }
+
+    void cancelledTrainingKeepsThePreviousModel()
+    {
+        installEarlierModel();
+        std::atomic_bool cancel{false};
+        AdaptationResult r;
+        QThread *thread = QThread::create([&] {
+            r = trainedvoice::train(
+                m_sentences, defaultModelDirectory(), voiceFolder(),
+                [&](int percent) {
+                    if (percent >= 30) // the statistics are being gathered
+                        cancel = true;
+                },
+                &cancel);
+        });
+        thread->start();
+        QVERIFY(thread->wait(120000));
+        delete thread;
+        QVERIFY(!r.ok);
+        QVERIFY(r.cancelled);
+        QCOMPARE(r.error, QString("The training was cancelled."));
+        verifyEarlierModelKept();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVoiceAdaptation)
+#include "test_voice_adaptation.moc"
