@@ -140,6 +140,7 @@ void TrainVoiceDialog::startMicrophone()
 
 void TrainVoiceDialog::onSamples(const std::vector<int16_t> &samples)
 {
+    m_delivers = m_delivers || !samples.empty();
     m_meter.feed(samples.data(), samples.size());
     if (!m_recording)
         return;

@@ -37,6 +37,8 @@ public:
     // What the dialog says about the sentence, the microphone or the training.
     QString stateText() const;
     int levelPercent() const;
+    // True once the microphone has delivered sound (it takes a moment after opening).
+    bool microphoneDelivers() const { return m_delivers; }
     int progressPercent() const;
 
     QPushButton *recordButton() const { return m_record; }
@@ -71,6 +73,7 @@ private:
     QPointer<MicrophoneInput> m_microphone;
     QString m_microphoneError;
     bool m_recording = false;
+    bool m_delivers = false;
     std::vector<int16_t> m_samples;
     int m_peak = 0;
     InputLevel m_meter;
