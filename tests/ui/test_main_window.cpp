@@ -129,8 +129,9 @@ private slots:
         QCOMPARE(captions(form.MnuFile), (QStringList{"&New...", "&Open Existing...", "-", "&Delete Current .voi", "-",
                                                       "&Recent Files", "-", "&Exit"}));
         QCOMPARE(captions(form.MnuView), QStringList{"&Hide Tellwick"});
-        QCOMPARE(captions(form.MnuActions), (QStringList{"&Hands Free", "&Editor", "-", "&PCS...", "-",
-                                                         "Listening &Key...", "P&rogram of App/Game..."}));
+        QCOMPARE(captions(form.MnuActions),
+                 (QStringList{"&Hands Free", "&Editor", "-", "&PCS...", "-", "Listening &Key...",
+                              "P&rogram of App/Game...", "-", "&Train My Voice...", "&Forget My Voice"}));
         QCOMPARE(captions(form.MnuTopHelp), (QStringList{"&Help...", "&Donate", "-", "&About Tellwick..."}));
         QCOMPARE(captions(form.MnuObApp), (QStringList{"&New App/Game...", "&Edit App/Game", "-", "&Delete"}));
         QCOMPARE(captions(form.MnuObWord), (QStringList{"&New Word...", "&Edit Word", "-", "&Delete"}));
