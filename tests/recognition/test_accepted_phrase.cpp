@@ -1,5 +1,7 @@
 // Which phrase an utterance's scores select: the garbage grammar's phrase when
-// it scores well enough, else the plain grammar's when it passes every check.
+// it scores well enough, else the plain grammar's when it passes every check;
+// either way only when each of its words holds against the phone loop on its
+// own frames.
 
 #include "recognition/SpeechDecoder.h"
 
@@ -21,6 +23,8 @@ UtteranceResult verifiedPlainPhrase()
     r.phones = 4;
     r.loopFrames = 52;
     r.voicedFrames = 20;
+    r.plainWords = {{24, 2, -4.0}, {24, 2, -6.0}};
+    r.candidateWords = r.plainWords;
     return r;
 }
 
@@ -79,12 +83,54 @@ private slots:
         r = base;
         r.plainCandidate = -1;
         QTest::newRow("no phrase at all") << r << -1;
+
+        // One word far below the phone loop, the other well above it: the
+        // phrase's mean passes, the word does not.
+        r = base;
+        r.plainWords = {{24, 2, s.wordFloor + 30}, {24, 2, s.wordFloor - 1}};
+        QTest::newRow("one word of the plain phrase fails") << r << -1;
+        r = garbage;
+        r.ratio = s.ratioFloor + 1;
+        r.candidateWords = {{24, 2, s.wordFloor - 1}, {24, 2, s.wordFloor + 30}};
+        QTest::newRow("one word of the garbage grammar's phrase fails: the plain one is checked") << r << 3;
+        r.plainWords = r.candidateWords;
+        QTest::newRow("one word fails in both") << r << -1;
+        r = base;
+        r.plainWords[0].frames = int(r.plainWords[0].phones * s.minWordFramesPerPhone) - 1;
+        QTest::newRow("a word squeezed into too few frames (a PCS not said)") << r << -1;
+        r = base;
+        r.plainWords = {{10, 2, s.wordFloor - 10}, {38, 2, -4.0}};
+        QTest::newRow("a short word below the floor, within the short words' floor") << r << 3;
+        r.plainWords = {{10, 2, 2 * s.wordFloor}, {38, 2, -4.0}};
+        QTest::newRow("a short word below the short words' floor") << r << -1;
+        r = base;
+        r.plainWords.clear();
+        QTest::newRow("no word scores") << r << -1;
     }
     void checks()
     {
         QFETCH(UtteranceResult, result);
         QFETCH(int, phrase);
         QCOMPARE(acceptedPhrase(result, DecoderSettings{}), phrase);
+    }
+
+    // A word's score is its own acoustic score against the phone loop's over
+    // the same frames, phone segments that straddle a word boundary shared out.
+    void wordScoresAgainstTheLoop()
+    {
+        SearchResult phrase;
+        phrase.segments = {{"<sil>", 0, 9, -500}, {"lights", 10, 39, -3000}, {"on", 40, 59, -4000}};
+        SearchResult loop;
+        loop.segments = {
+            {"<sil>", 0, 9, -500}, {"gbg_l", 10, 29, -1900}, {"gbg_ay", 30, 49, -2000}, {"gbg_f", 50, 59, -900}};
+        const std::vector<WordScore> words = wordScores(phrase, loop, {4, 2});
+        QCOMPARE(words.size(), size_t(2));
+        QCOMPARE(words[0].frames, 30);
+        QCOMPARE(words[0].phones, 4);
+        // lights: -3000 against -1900 - 1000 (half of gbg_ay), over 30 frames.
+        QCOMPARE(words[0].ratio, (-3000.0 + 2900.0) / 30);
+        // on: -4000 against -1000 - 900, over 20 frames.
+        QCOMPARE(words[1].ratio, (-4000.0 + 1900.0) / 20);
     }
 };
 

@@ -115,6 +115,38 @@ private slots:
         QCOMPARE(hear(kProfile, file), QStringList{});
     }
 
+    // The words of a phrase are checked one by one: a phrase with one word
+    // changed, or a profile's word without its PCS, selects nothing, while
+    // the phrase itself still does.
+    void oneWordChangesSelectNothing_data()
+    {
+        QTest::addColumn<QStringList>("phrases");
+        QTest::addColumn<QString>("spoken");
+        QTest::addColumn<QStringList>("selected");
+        const QStringList home{"lights on", "open the door", "turn on the heating", "computer fire"};
+        QTest::newRow("the phrase") << home << "open the door" << QStringList{"open the door"};
+        QTest::newRow("its last word changed") << home << "open the window" << QStringList{};
+        // The phrase scores well enough as a whole; its last word does not.
+        QTest::newRow("a short phrase's last word changed") << home << "lights out" << QStringList{};
+        QTest::newRow("a long phrase's last word changed") << home << "turn on the kettle" << QStringList{};
+        const QStringList one{"computer fire"};
+        QTest::newRow("PCS and the one word") << one << "computer fire" << QStringList{"computer fire"};
+        QTest::newRow("the one word without the PCS") << one << "fire" << QStringList{};
+        QTest::newRow("the one word without the PCS, another voice") << one << "fire" << QStringList{};
+        QTest::newRow("the PCS alone") << one << "computer" << QStringList{};
+    }
+    void oneWordChangesSelectNothing()
+    {
+        QFETCH(QStringList, phrases);
+        QFETCH(QString, spoken);
+        QFETCH(QStringList, selected);
+        const QStringList voice = QString(QTest::currentDataTag()).endsWith("another voice")
+                                      ? QStringList{"-v", "en-gb+m3", "-s", "175"}
+                                      : QStringList{"-v", "en-us"};
+        const QString file = m_fixture.speak(QString(QTest::currentDataTag()).replace(' ', '_'), spoken, voice);
+        QCOMPARE(hear(phrases, file), selected);
+    }
+
     void humanRecordingsWithTheirOwnPhrases_data()
     {
         QTest::addColumn<QString>("file");
