@@ -73,7 +73,7 @@ int main(int argc, char *argv[])
     measure("model check (child process, first time)", rounds,
             [&](int i) { modelLoads(links.filePath(QString::number(i))); });
     measure("model check (the same folder again)", rounds, [&](int) { modelLoads(links.filePath("0")); });
-    measure("decoder load (three decoders, no check)", rounds, [&](int i) {
+    measure("decoder load (no check)", rounds, [&](int i) {
         DecoderSettings settings;
         settings.modelDir = links.filePath(QString::number(i)); // already checked
         SpeechDecoder decoder;

@@ -11,6 +11,9 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QPair>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -132,14 +135,23 @@ fsg_model_t *phraseGrammar(ps_decoder_t *ps, const char *name, const std::vector
 {
     logmath_t *lmath = ps_get_logmath(ps);
     const float lw = float(cmd_ln_float32_r(ps_get_config(ps), "-lw"));
-    int states = 2 + (garbage.isEmpty() ? 0 : 1);
+    // Phrases that begin with the same words share those words' states (every
+    // phrase of a profile with a PCS begins with it), so that each word is
+    // searched once where the phrases agree; a phrase's weight is given on
+    // its last word.
+    QHash<QString, int> stateOf; // a phrase's first words, joined, to the state after them
+    int next = 2;
     for (const GrammarPhrase &p : phrases)
-        states += int(p.words.size()) - 1;
-    fsg_model_t *fsg = fsg_model_init(name, lmath, lw, states);
+        for (int w = 1; w < p.words.size(); ++w) {
+            const QString prefix = p.words.mid(0, w).join(QLatin1Char(' '));
+            if (!stateOf.contains(prefix))
+                stateOf.insert(prefix, next++);
+        }
+    fsg_model_t *fsg = fsg_model_init(name, lmath, lw, next + (garbage.isEmpty() ? 0 : 1));
     fsg->start_state = 0;
     fsg->final_state = 1;
     const int32 entry = int32(logmath_log(lmath, 1.0 / qMax<size_t>(phrases.size(), 1)) * lw);
-    int next = 2;
+    QSet<QPair<int, int>> added; // (state, word) transitions between words made already
     for (const GrammarPhrase &p : phrases) {
         // Short phrases lose most easily to the garbage loop: they get a bonus
         // for each phone they are shorter than a typical command.
@@ -147,9 +159,15 @@ fsg_model_t *phraseGrammar(ps_decoder_t *ps, const char *name, const std::vector
         const int32 bonus = int32(logmath_log(lmath, s.shortPhraseBonus) * lw) * shortBy;
         int from = 0;
         for (int w = 0; w < p.words.size(); ++w) {
-            const int to = (w + 1 == p.words.size()) ? 1 : next++;
+            const bool last = w + 1 == p.words.size();
+            const int to = last ? 1 : stateOf.value(p.words.mid(0, w + 1).join(QLatin1Char(' ')));
             const int wid = fsg_model_word_add(fsg, p.words.at(w).toUtf8().constData());
-            fsg_model_trans_add(fsg, from, to, w == 0 ? entry + bonus : 0, wid);
+            if (last)
+                fsg_model_trans_add(fsg, from, to, entry + bonus, wid);
+            else if (!added.contains({from, wid})) {
+                fsg_model_trans_add(fsg, from, to, 0, wid);
+                added.insert({from, wid});
+            }
             from = to;
         }
     }
