@@ -30,6 +30,8 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <memory>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -37,6 +39,24 @@ namespace {
 
 constexpr int kChunk = 320;
 constexpr int kRate = 16000;
+
+// PocketSphinx points its one process-wide log at a new file whenever a
+// decoder is made: decoders are made and freed one thread at a time.
+std::mutex decoderLifeMutex;
+
+std::unique_ptr<SpeechDecoder> loadedDecoder(const DecoderSettings &settings, QString *error)
+{
+    const std::lock_guard<std::mutex> lock(decoderLifeMutex);
+    auto decoder = std::make_unique<SpeechDecoder>();
+    *error = decoder->load(settings);
+    return decoder;
+}
+
+void freeDecoder(std::unique_ptr<SpeechDecoder> &decoder)
+{
+    const std::lock_guard<std::mutex> lock(decoderLifeMutex);
+    decoder.reset();
+}
 
 const QSet<QString> kCommandKinds{"command",          "command-noisy", "command-noisy-5",
                                   "command-noisy-10", "command-extra", "human-own"};
@@ -276,17 +296,17 @@ ListRun runList(const Options &o, const QStringList &phrases, std::vector<Entry 
     ListRun run;
     const std::vector<int16_t> lead(kRate * 6 / 10, 0), tail(kRate * 12 / 10, 0),
         start(size_t(kRate) * o.startMs / 1000, 0);
-    SpeechDecoder decoder;
-    if (const QString err = decoder.load(o.settings); !err.isEmpty()) {
+    QString err;
+    std::unique_ptr<SpeechDecoder> stream = loadedDecoder(o.settings, &err);
+    if (err.isEmpty())
+        err = stream->setPhrases(phrases);
+    if (!err.isEmpty()) {
         for (Entry *e : entries)
             e->error = err;
+        freeDecoder(stream);
         return run;
     }
-    if (const QString err = decoder.setPhrases(phrases); !err.isEmpty()) {
-        for (Entry *e : entries)
-            e->error = err;
-        return run;
-    }
+    SpeechDecoder &decoder = *stream;
     Feeder feeder{decoder};
     feeder.feed(start);
     for (Entry *e : entries) {
@@ -314,13 +334,17 @@ ListRun runList(const Options &o, const QStringList &phrases, std::vector<Entry 
                     e->latencyMs = doneMs[k] - endMs;
         }
     }
+    freeDecoder(stream);
     if (!o.fresh)
         return run;
     for (Entry *e : entries) {
-        SpeechDecoder first;
         AudioFileResult audio = readAudioFile(e->file);
-        if (!audio.error.isEmpty() || !first.load(o.settings).isEmpty() || !first.setPhrases(phrases).isEmpty())
+        std::unique_ptr<SpeechDecoder> fresh = loadedDecoder(o.settings, &err);
+        if (!audio.error.isEmpty() || !err.isEmpty() || !fresh->setPhrases(phrases).isEmpty()) {
+            freeDecoder(fresh);
             continue;
+        }
+        SpeechDecoder &first = *fresh;
         audio.samples = withGain(std::move(audio.samples), o.gainDb);
         Feeder f{first};
         f.feed(start);
@@ -330,6 +354,7 @@ ListRun runList(const Options &o, const QStringList &phrases, std::vector<Entry 
         }
         auto r = first.finish();
         e->fresh.insert(e->fresh.end(), r.begin(), r.end());
+        freeDecoder(fresh);
     }
     return run;
 }
