@@ -1,6 +1,8 @@
 // Reads the message boxes a program shows, as a user sees them:
-//   BoxReader TITLE SECONDS
-// waits up to SECONDS for a visible top-level window titled TITLE and prints,
+//   BoxReader TITLE SECONDS [owned]
+// waits up to SECONDS for a visible top-level window titled TITLE (with "owned",
+// only one that belongs to another window, as a program's message box does,
+// and not the program's main window of the same title) and prints,
 // in UTF-8, "windows N" (how many such windows there are), then the title and
 // every text of the box: the texts of its child controls and, for a Qt box
 // that has none, what Ctrl+C copies to the clipboard. Exits 1 when no box came.
@@ -14,6 +16,7 @@ namespace {
 
 struct Search {
     std::wstring title;
+    bool owned = false;
     std::vector<HWND> found;
 };
 
@@ -21,7 +24,8 @@ BOOL CALLBACK collectTopLevel(HWND window, LPARAM data)
 {
     auto *search = reinterpret_cast<Search *>(data);
     wchar_t text[512];
-    if (IsWindowVisible(window) && GetWindowTextW(window, text, 512) > 0 && search->title == text)
+    if (IsWindowVisible(window) && GetWindowTextW(window, text, 512) > 0 && search->title == text &&
+        (!search->owned || GetWindow(window, GW_OWNER)))
         search->found.push_back(window);
     return TRUE;
 }
@@ -77,7 +81,7 @@ int wmain(int argc, wchar_t **argv)
 {
     if (argc < 3)
         return 2;
-    Search search{argv[1], {}};
+    Search search{argv[1], argc > 3 && std::wstring(argv[3]) == L"owned", {}};
     const DWORD deadline = GetTickCount() + DWORD(_wtoi(argv[2])) * 1000;
     while (search.found.empty() && GetTickCount() < deadline) {
         Sleep(100);
