@@ -156,7 +156,7 @@ void ProfileEdits::createNewVoiceFile(const QString &name)
     if (m_form2)
         m_form2->hide();
     m_form.setEnabled(true);
-    state.CurrentVoiFile = profileentry::withCapitalFirst(path);
+    state.CurrentVoiFile = profileentry::withCapitalFirst(QDir::toNativeSeparators(path)); // as OpenVoiFile keeps it
     General &general = m_form.general();
     general.SetActionsAvailable(true);
     if (m_form2)
