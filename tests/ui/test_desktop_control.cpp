@@ -24,7 +24,9 @@ public:
 
 class FakeWatcher : public FocusWatcher {
 public:
+    QStringList now; // what focusedProgram() answers
     bool start() override { return true; }
+    QStringList focusedProgram() override { return now; }
     void focus(const QStringList &names) { emit focusChanged(names); }
 };
 
@@ -254,6 +256,15 @@ private slots:
         QVERIFY(f.handsFree());
         QCOMPARE(form.ObApp->selectedText(), QString("Notes"));
         QCOMPARE(form.ObWord2->phrases(), QStringList{"hello"});
+
+        // The focus is asked at the press, so a change nobody reported counts too.
+        f.hotkey->press(); // Editor
+        form.ObApp->selectIndex(0);
+        form.ObApp_KeyUp();
+        f.watcher->now = QStringList{"gedit"};
+        f.watcher->focus({"xterm"}); // the last report names another program
+        f.hotkey->press();
+        QCOMPARE(form.ObApp->selectedText(), QString("Notes"));
     }
 
     void theProgramOfAProfileIsKept()

@@ -101,7 +101,8 @@ void DesktopControl::onKeyPressed()
     }
     if (!handsFree()) {
         // The key was pressed in a program: Hands Free starts with its profile.
-        selectProfileOf(m_focused);
+        const QStringList focused = m_watcher->focusedProgram();
+        selectProfileOf(focused.isEmpty() ? m_focused : focused);
         m_form.modes().MnuHandsFree_Click();
     }
     if (m_setting.use == ListeningKeyUse::Toggle)

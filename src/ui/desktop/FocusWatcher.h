@@ -17,6 +17,9 @@ public:
     // False when the desktop cannot tell (no window manager that says which
     // window is active); nothing is then reported.
     virtual bool start() = 0;
+    // The names of the program that has the focus now, asked at once (empty
+    // when the desktop cannot tell).
+    virtual QStringList focusedProgram() = 0;
 
 signals:
     void focusChanged(const QStringList &programNames);

@@ -33,6 +33,8 @@ public:
         return true;
     }
 
+    QStringList focusedProgram() override { return namesOf(GetForegroundWindow()); }
+
 private:
     static void CALLBACK onForeground(HWINEVENTHOOK, DWORD, HWND window, LONG, LONG, DWORD, DWORD)
     {
@@ -45,7 +47,16 @@ private:
         if (!window || window == m_lastWindow)
             return;
         m_lastWindow = window;
+        const QStringList names = namesOf(window);
+        if (!names.isEmpty())
+            emit focusChanged(names);
+    }
+
+    static QStringList namesOf(HWND window)
+    {
         QStringList names;
+        if (!window)
+            return names;
         wchar_t className[256] = {};
         if (GetClassNameW(window, className, 256) > 0)
             names << QString::fromWCharArray(className);
@@ -58,8 +69,7 @@ private:
                 names << QFileInfo(QString::fromWCharArray(path, static_cast<int>(size))).fileName();
             CloseHandle(process);
         }
-        if (!names.isEmpty())
-            emit focusChanged(names);
+        return names;
     }
 
     static inline Win32FocusWatcher *s_active = nullptr;

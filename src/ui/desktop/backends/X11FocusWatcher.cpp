@@ -41,6 +41,15 @@ public:
         return true;
     }
 
+    QStringList focusedProgram() override
+    {
+        if (!m_display)
+            return {};
+        X11ErrorTrap trap(m_display);
+        const Window window = activeWindow();
+        return window == None ? QStringList() : namesOf(window);
+    }
+
 private:
     // Reading a window's properties brings in the events sent meanwhile, which
     // would then wait in Xlib's queue with nothing to wake the notifier: so
