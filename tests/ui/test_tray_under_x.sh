@@ -11,8 +11,8 @@ cleanup() { kill "${tellwick_pid:-0}" "${trayer_pid:-0}" 2>/dev/null || true; rm
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; xwininfo -root -tree | grep -E 'panel|Tellwick' || true; exit 1; }
 
-# Waits up to 10 s for a command to succeed.
-wait_for() { for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done; return 1; }
+# Waits up to 30 s for a command to succeed (a loaded machine is slow, not wrong).
+wait_for() { for _ in $(seq 300); do "$@" && return 0; sleep 0.1; done; return 1; }
 
 # The icon: a 22 x 22 window of Tellwick's, docked inside trayer's panel.
 icons() { xwininfo -root -tree | grep -E '"Tellwick": \("Tellwick" "Tellwick"\) +2[0-9]x2[0-9]\+' | awk '{print $1}' |
@@ -23,18 +23,35 @@ main_window() { xdotool search --name '^Tellwick$' 2>/dev/null | while read -r w
 mapped() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
 unmapped() { ! mapped "$1"; }
 
+# Clicks on the icon as separate clicks: a second press within the double-click
+# time (Qt's default is 400 ms) would be a double click, which a right button
+# does not act on.
+last_click=0
 click_icon() {
-  local w x y
+  local w x y now
+  now=$(date +%s%N)
+  [ $((now - last_click)) -lt 1000000000 ] && sleep 1
   w=$(icons | head -1)
   eval "$(xdotool getwindowgeometry --shell "$w")"
   xdotool mousemove $((X + 11)) $((Y + 11)) click "$1"
+  last_click=$(date +%s%N)
 }
-# Opens the tray menu and chooses the item that n Down keys reach.
+# The tray menu: a shown override-redirect window of Tellwick's, taller than
+# the icon or a tool tip.
+tray_menu() { xwininfo -root -tree | grep -E '"Tellwick": \("Tellwick" "Tellwick"\) +[0-9]+x([6-9][0-9]|[1-9][0-9][0-9])\+' |
+  awk '{print $1}' | while read -r w; do
+    xwininfo -id "$w" | grep -q 'Override Redirect State: yes' && mapped "$w" && echo "$w"; done | head -1; }
+has_tray_menu() { [ -n "$(tray_menu)" ]; }
+no_tray_menu() { ! has_tray_menu; }
+# Opens the tray menu and chooses the item that n Down keys reach. The keys are
+# pressed once the menu is shown (the pointer is over it), and the menu is gone
+# before the next step looks at the window.
 tray_menu_choose() {
   click_icon 3
-  sleep 0.5
+  wait_for has_tray_menu || fail "the tray menu did not open"
   for _ in $(seq "$1"); do xdotool key Down; done
   xdotool key Return
+  wait_for no_tray_menu || fail "the tray menu did not close"
 }
 
 printf '[Game]\r\ncomputer\r\nfire\r\n \r\n' > "$folder/Game.voi"
