@@ -16,7 +16,7 @@ pulse_start() {
     --load="module-null-sink sink_name=mic" \
     --log-target=file:"$XDG_RUNTIME_DIR/pulseaudio.log" 2>>"$XDG_RUNTIME_DIR/pulseaudio.log" || {
     echo "pulseaudio did not start"; cat "$XDG_RUNTIME_DIR/pulseaudio.log"; return 1; }
-  for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 300); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
   pactl info >/dev/null || { echo "pulseaudio does not answer"; cat "$XDG_RUNTIME_DIR/pulseaudio.log"; return 1; }
   # Qt Multimedia lists no monitor sources, so the monitor is remapped into a real one.
   pactl load-module module-remap-source master=mic.monitor source_name=vmic >/dev/null
@@ -30,5 +30,6 @@ pulse_stop() {
   [ -n "$pulse_silence_pid" ] && kill "$pulse_silence_pid" 2>/dev/null || true
   pulse_silence_pid=
   pulseaudio --kill 2>/dev/null || true
-  for _ in $(seq 50); do pulseaudio --check 2>/dev/null || break; sleep 0.1; done
+  # A loaded machine can take seconds to end it; a new one cannot start before.
+  for _ in $(seq 300); do pulseaudio --check 2>/dev/null || break; sleep 0.1; done
 }

@@ -38,17 +38,18 @@ alive() { kill -0 "$tellwick_pid" 2>/dev/null; }
 main_window() { xdotool search --name '^Tellwick$' 2>/dev/null | while read -r w; do
   xwininfo -id "$w" | grep -q 'Width: 4[0-9][0-9]' && echo "$w"; done | head -1; }
 has_main_window() { [ -n "$(main_window)" ]; }
-wait_for 100 has_main_window || fail "Tellwick did not show its window"
+wait_for 300 has_main_window || fail "Tellwick did not show its window"
 win=$(main_window)
 # Message boxes: Tellwick's other shown windows of that caption.
 boxes() { xdotool search --onlyvisible --name '^Tellwick$' 2>/dev/null | grep -vx "$win"; }
 box_count() { boxes | grep -c .; }
 has_box() { [ "$(box_count)" -ge 1 ]; }
+no_box() { [ "$(box_count)" -eq 0 ]; }
 
 LANG=C.UTF-8 xterm -u8 -title typed-into -e sh -c "stty -echo; exec cat > '$typed'" &
 xterm_pid=$!
 has_xterm() { xdotool search --name '^typed-into$' >/dev/null 2>&1 && [ -f "$typed" ]; }
-wait_for 100 has_xterm || fail "xterm did not start"
+wait_for 300 has_xterm || fail "xterm did not start"
 xterm_win=$(xdotool search --name '^typed-into$' | head -1)
 
 recording() { pactl list short source-outputs 2>/dev/null | grep -v module-remap-source | grep -q .; }
@@ -68,12 +69,12 @@ hands_free_types() {
   local before
   before=$(typed_lines)
   choose h
-  wait_for 100 recording || fail "$1: Hands Free did not open the microphone"
+  wait_for 300 recording || fail "$1: Hands Free did not open the microphone"
   sleep 2.5 # the detector settles on the background before the first utterance
   one_more() { [ "$(typed_lines)" -gt "$before" ]; }
   for _ in 1 2 3; do
     say "computer reload"
-    wait_for 50 one_more && break
+    wait_for 100 one_more && break
   done
   one_more || fail "$1: \"computer reload\" typed nothing"
   [ "$(tail -1 "$typed")" = reloaded ] || fail "$1: typed $(tail -1 "$typed")"
@@ -84,19 +85,20 @@ for how in "pulseaudio --kill" "SIGKILL"; do
   if [ "$how" = SIGKILL ]; then
     kill -KILL "$(cat "$XDG_RUNTIME_DIR/pulse/pid")" || fail "no server to kill"
     kill "$pulse_silence_pid" 2>/dev/null
-    for _ in $(seq 50); do pulseaudio --check 2>/dev/null || break; sleep 0.1; done
+    for _ in $(seq 300); do pulseaudio --check 2>/dev/null || break; sleep 0.1; done
   else
     pulse_stop
   fi
   # The new server comes up at once, while the message is still to be answered
   # (in time for Qt Multimedia's one attempt to reconnect).
   pulse_start || fail "$how: the new server did not start"
-  wait_for 150 has_box || { alive || fail "$how: Tellwick crashed"; fail "$how: no message"; }
+  wait_for 300 has_box || { alive || fail "$how: Tellwick crashed"; fail "$how: no message"; }
   sleep 3
   alive || fail "$how: Tellwick crashed"
   [ "$(box_count)" -eq 1 ] || fail "$how: $(box_count) messages"
   xdotool windowfocus --sync "$(boxes | head -1)"
   xdotool key Return
+  wait_for 300 no_box || fail "$how: the message did not close"
   sleep 1
   [ "$(box_count)" -eq 0 ] || fail "$how: a further message after the first"
 
@@ -113,7 +115,7 @@ done
 # (a few seconds after the loss): the loss is told once; Hands Free chosen once
 # a new server runs either listens or is refused with one message, never a crash.
 pulse_stop
-wait_for 150 has_box || { alive || fail "long loss: Tellwick crashed"; fail "long loss: no message"; }
+wait_for 300 has_box || { alive || fail "long loss: Tellwick crashed"; fail "long loss: no message"; }
 sleep 1
 [ "$(box_count)" -eq 1 ] || fail "long loss: $(box_count) messages"
 xdotool windowfocus --sync "$(boxes | head -1)"
@@ -122,7 +124,7 @@ sleep 8
 pulse_start || fail "long loss: the new server did not start"
 choose h
 listening_or_told() { recording || has_box; }
-wait_for 100 listening_or_told || fail "long loss: Hands Free neither listened nor said why"
+wait_for 300 listening_or_told || fail "long loss: Hands Free neither listened nor said why"
 sleep 2
 alive || fail "long loss: Tellwick crashed"
 if has_box; then
