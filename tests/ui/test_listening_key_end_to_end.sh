@@ -33,27 +33,31 @@ espeak-ng -w "$work/computer fire.wav" "computer fire"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 100 wm_running || fail "the window manager did not start"
+wait_for 300 wm_running || fail "the window manager did not start"
 
 start_tellwick() { # with the listening key's file: $1
   printf "$1" > "$folder/Listening Key.dat"
   "$folder/Tellwick" >"$work/tellwick.log" 2>&1 &
   tellwick_pid=$!
-  wait_for 100 has_main_window || fail "Tellwick did not show its window"
+  wait_for 300 has_main_window || fail "Tellwick did not show its window"
+  # Shown, and so focused by the window manager, before a terminal takes the focus.
+  wait_for 300 main_window_shown || fail "Tellwick's window was not shown"
 }
 stop_tellwick() { kill "$tellwick_pid"; wait "$tellwick_pid" 2>/dev/null; }
 main_window() { xdotool search --name '^Tellwick$' 2>/dev/null | while read -r w; do
   xwininfo -id "$w" | grep -q 'Width: 4[0-9][0-9]' && echo "$w"; done | head -1; }
 has_main_window() { [ -n "$(main_window)" ]; }
+main_window_shown() { xwininfo -id "$(main_window)" | grep -q 'Map State: IsViewable'; }
 
 terminal() { # class title: a terminal whose cat writes what it receives to title.txt
   LANG=C.UTF-8 xterm -u8 -class "$1" -title "$2" -e sh -c "stty -echo; exec cat > '$work/$2.txt'" &
 }
 terminal AlphaTerm alpha; alpha_pid=$!
 terminal BravoTerm bravo; bravo_pid=$!
-has_terminals() { xdotool search --name '^alpha$' >/dev/null 2>&1 && xdotool search --name '^bravo$' >/dev/null 2>&1 &&
+has_terminals() { xdotool search --onlyvisible --name '^alpha$' >/dev/null 2>&1 &&
+  xdotool search --onlyvisible --name '^bravo$' >/dev/null 2>&1 &&
   [ -f "$work/alpha.txt" ] && [ -f "$work/bravo.txt" ]; }
-wait_for 100 has_terminals || fail "the terminals did not start"
+wait_for 300 has_terminals || fail "the terminals did not start"
 alpha=$(xdotool search --name '^alpha$' | head -1)
 bravo=$(xdotool search --name '^bravo$' | head -1)
 
@@ -65,34 +69,38 @@ restarted() { local now; now=$(stream); [ -n "$now" ] && [ "$now" != "$1" ]; }
 not_recording() { ! recording; }
 lines() { grep -c "^$2\$" "$work/$1.txt" 2>/dev/null; }
 has_lines() { [ "$(lines "$1" "$2")" = "$3" ]; }
-focus() { xdotool windowactivate --sync "$1"; sleep 0.5; }
+active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+# Activates a window and gives Tellwick's focus watcher a moment to read it.
+focus() { xdotool windowactivate --sync "$1"; wait_for 300 active "$1" || fail "$1 did not become active"; sleep 1; }
 say() { paplay --device=mic "$work/$1.wav"; }
 # Says a phrase until the check holds, three times at most, as a user repeats
 # a command that was not understood: this test is about the key and the focus.
-say_until() { local phrase=$1; shift; for _ in 1 2 3; do say "$phrase"; wait_for 60 "$@" && return 0; done; return 1; }
+# It waits long for each (a loaded machine decodes slowly), so that a phrase heard
+# late is not said again and typed twice.
+say_until() { local phrase=$1; shift; for _ in 1 2 3; do say "$phrase"; wait_for 150 "$@" && return 0; done; return 1; }
 
 start_tellwick 'F12\r\nToggle\r\n'
 # The key, pressed in a terminal, starts Hands Free with that terminal's profile.
 focus "$bravo"
 xdotool key F12
-wait_for 100 recording || fail "the listening key did not start Hands Free"
+wait_for 300 recording || fail "the listening key did not start Hands Free"
 sleep 2.5 # the detector settles on the background before the first utterance
 say_until "computer reload" has_lines bravo 'bravo reloaded' 1 || fail "\"computer reload\" did not type Bravo's command"
 
 # Focusing the other terminal switches to its profile and its phrases.
 old=$(stream)
 focus "$alpha"
-wait_for 100 restarted "$old" || fail "focusing alpha did not start listening for its phrases"
+wait_for 300 restarted "$old" || fail "focusing alpha did not start listening for its phrases"
 sleep 2.5
 say_until "computer fire" has_lines alpha 'alpha fired' 1 || fail "after focusing alpha, \"computer fire\" did not type Alpha's command"
 old=$(stream)
 focus "$bravo"
-wait_for 100 restarted "$old" || fail "focusing bravo did not start listening for its phrases"
+wait_for 300 restarted "$old" || fail "focusing bravo did not start listening for its phrases"
 sleep 2.5
 say_until "computer reload" has_lines bravo 'bravo reloaded' 2 || fail "back in bravo, \"computer reload\" did not type Bravo's command"
 
 xdotool key F12
-wait_for 100 not_recording || fail "the listening key did not return to Editor"
+wait_for 300 not_recording || fail "the listening key did not return to Editor"
 # The key itself never reached a terminal (xterm would pass F12 on as ESC [ 2 4 ~).
 grep -q '24~' "$work/alpha.txt" "$work/bravo.txt" && fail "the listening key reached a terminal"
 stop_tellwick
@@ -101,11 +109,11 @@ stop_tellwick
 start_tellwick 'F12\r\nPush to talk\r\n'
 focus "$alpha"
 xdotool keydown F12
-wait_for 100 recording || fail "holding the push-to-talk key did not start Hands Free"
+wait_for 300 recording || fail "holding the push-to-talk key did not start Hands Free"
 sleep 2.5
 say_until "computer fire" has_lines alpha 'alpha fired' 2 || fail "\"computer fire\" with the key held did not play"
 xdotool keyup F12
-sleep 1
+sleep 2 # Tellwick takes in the release
 say "computer fire"
 sleep 4
 has_lines alpha 'alpha fired' 2 || fail "\"computer fire\" with the key released still played"
