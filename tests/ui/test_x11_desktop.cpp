@@ -13,6 +13,9 @@
 
 namespace {
 
+// What a loaded machine may take for an X client to start or answer.
+constexpr int LongWait = 30000;
+
 bool run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
@@ -26,10 +29,12 @@ bool xdotool(const QStringList &arguments)
     return run(QStringLiteral("xdotool"), arguments);
 }
 
+// A shown window of that title: one that is only created cannot take the focus.
 QString windowNamed(const QString &title)
 {
     QProcess search;
-    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), "^" + title + "$"});
+    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                             QStringLiteral("--name"), "^" + title + "$"});
     search.waitForFinished(30000);
     return QString::fromLatin1(search.readAllStandardOutput()).split('\n').value(0).trimmed();
 }
@@ -53,7 +58,7 @@ struct Terminal {
                 window = windowNamed(title);
                 return !window.isEmpty() && QFile::exists(file);
             },
-            20000);
+            LongWait);
     }
     QByteArray received() const
     {
@@ -92,29 +97,30 @@ private slots:
         QSignalSpy released(hotkey.get(), &GlobalHotkey::released);
 
         QVERIFY(xdotool({"keydown", "F12"}));
-        QTRY_COMPARE(pressed.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(pressed.count(), 1, LongWait);
         QTest::qWait(1000); // long enough for the key to repeat, were it repeating
         // Keys typed while it is held reach the focused program, every one of them.
         QVERIFY(xdotool({"type", "abc"}));
         QVERIFY(xdotool({"key", "Return"}));
         QVERIFY(xdotool({"keyup", "F12"}));
-        QTRY_COMPARE(released.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(released.count(), 1, LongWait);
         QCOMPARE(pressed.count(), 1);
-        QTRY_COMPARE(terminal.received(), QByteArray("abc\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(terminal.received(), QByteArray("abc\n"), LongWait);
 
         // With Caps Lock and Num Lock on the key is still taken.
         QVERIFY(xdotool({"key", "Caps_Lock", "Num_Lock"}));
         QVERIFY(xdotool({"key", "F12"}));
-        QTRY_COMPARE(released.count(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(released.count(), 2, LongWait);
         QCOMPARE(pressed.count(), 2);
         QVERIFY(xdotool({"key", "Caps_Lock", "Num_Lock"}));
         QVERIFY(xdotool({"key", "Return"}));
-        QTRY_COMPARE(terminal.received(), QByteArray("abc\n\n")); // and never reached the terminal
+        // ... and the key never reached the terminal.
+        QTRY_COMPARE_WITH_TIMEOUT(terminal.received(), QByteArray("abc\n\n"), LongWait);
 
         // Released, the key is the focused program's again.
         hotkey->release();
         QVERIFY(xdotool({"key", "F12", "Return"}));
-        QTRY_VERIFY(terminal.received().contains("24~"));
+        QTRY_VERIFY_WITH_TIMEOUT(terminal.received().contains("24~"), LongWait);
         QCOMPARE(pressed.count(), 2);
     }
 
@@ -137,7 +143,7 @@ private slots:
             [] {
                 return run(QStringLiteral("sh"), {"-c", "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"});
             },
-            20000));
+            LongWait));
         QTemporaryDir dir;
         Terminal alpha, bravo;
         QVERIFY(alpha.start("AlphaTerm", "alpha", dir.path()));
@@ -147,12 +153,16 @@ private slots:
         QSignalSpy changed(watcher.get(), &FocusWatcher::focusChanged);
         QVERIFY(watcher->start());
         for (const Terminal *t : {&alpha, &bravo, &alpha}) {
+            const QString windowClass = t == &alpha ? "AlphaTerm" : "BravoTerm";
             changed.clear();
             QVERIFY(xdotool({"windowactivate", "--sync", t->window}));
-            QTRY_VERIFY(!changed.isEmpty());
+            // The window manager may still be handing the focus to the terminal
+            // it mapped last: the change that counts is the one to this terminal.
+            QTRY_VERIFY_WITH_TIMEOUT(!changed.isEmpty() && changed.last().at(0).toStringList().value(1) == windowClass,
+                                     LongWait);
             const QStringList names = changed.last().at(0).toStringList();
             QCOMPARE(names.value(0), QString("xterm")); // the instance name
-            QCOMPARE(names.value(1), QString(t == &alpha ? "AlphaTerm" : "BravoTerm"));
+            QCOMPARE(names.value(1), windowClass);
             QVERIFY2(names.contains("xterm"), qPrintable(names.join(',')));
         }
         wm.kill();
