@@ -29,8 +29,11 @@ constexpr auto kLongestLoad = std::chrono::seconds(60);
     // The library ends the process on a fatal error; the program's own exit
     // handlers must not run in this copy of it.
     std::atexit([] { _exit(kFailed); });
+    // Read, not mapped: a file shorter than its header says then fails to load
+    // here, where mapped it would load and crash the decoder later, or not,
+    // depending on what lies in memory past its end.
     cmd_ln_t *config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-dict", dict.constData(),
-                                   "-logfn", discardedLogFile(), nullptr);
+                                   "-mmap", "no", "-logfn", discardedLogFile(), nullptr);
     ps_decoder_t *ps = config ? ps_init(config) : nullptr;
     if (!ps)
         _exit(kFailed);

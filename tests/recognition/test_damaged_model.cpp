@@ -91,7 +91,7 @@ private slots:
         row("variances garbage", "en-us/variances", Damage::Garbage, true);
         row("sendump empty", "en-us/sendump", Damage::Empty, true);
         row("sendump garbage", "en-us/sendump", Damage::Garbage, true);
-        row("sendump truncated", "en-us/sendump", Damage::Truncated, false);
+        row("sendump truncated", "en-us/sendump", Damage::Truncated, true); // read whole, a short file fails to load
         row("transition_matrices truncated", "en-us/transition_matrices", Damage::Truncated, true);
         row("transition_matrices with one word changed", "en-us/transition_matrices", Damage::OneWordChanged, true);
         row("feat.params empty", "en-us/feat.params", Damage::Empty, true);
