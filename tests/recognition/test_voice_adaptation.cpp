@@ -158,6 +158,22 @@ private slots:
         verifyEarlierModelKept();
     }
 
+    // A trained voice damaged on disk is refused by name, not loaded.
+    void damagedTrainedVoiceIsRefused()
+    {
+        installEarlierModel();
+        QFile means(QDir(voiceFolder()).filePath("means"));
+        QVERIFY(means.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        means.write(QByteArray(4096, 'x'));
+        means.close();
+        DecoderSettings settings;
+        settings.acousticModel = voiceFolder();
+        SpeechDecoder decoder;
+        QCOMPARE(decoder.load(settings), QString("The trained voice in %1 could not be loaded. Choose Forget My Voice "
+                                                 "in the Actions menu, or train your voice again.")
+                                             .arg(QDir::toNativeSeparators(voiceFolder())));
+    }
+
     void cancelledTrainingKeepsThePreviousModel()
     {
         installEarlierModel();
