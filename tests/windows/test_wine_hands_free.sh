@@ -5,6 +5,7 @@
 # Win32 window that records its key messages; Editor mode types nothing.
 # Run under with-xvfb, with-wine and with-pulseaudio.
 source "$(dirname "$0")/wine-test.sh"
+say_into=key-recorder # the keys go to the focused window: the recorder's
 
 folder="$work/Tellwick"
 prepare_folder "$folder" Game $'[Game]\r\ncomputer\r\nfire\r\nfired\xaccr\r\nreload\r\nreloaded\xaccr\r\n'

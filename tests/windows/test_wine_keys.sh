@@ -7,6 +7,7 @@
 # down and up, the modifiers up in the same order; a special key as one tap.
 # Run under with-xvfb, with-wine and with-pulseaudio.
 source "$(dirname "$0")/wine-test.sh"
+say_into=key-recorder # the keys go to the focused window: the recorder's
 
 # layout | the word's command (voice file bytes, Windows-1252) | what it types, in
 # order: characters as UTF-16 codes, special keys as vkXX | the WM_CHAR codes

@@ -25,7 +25,7 @@ start_program() {
   sleep 1
 }
 got() { [ "$(chars_received)" = "$1" ]; }
-not_running_tellwick() { ! pgrep -f 'Tellwick.exe' >/dev/null; }
+not_running_tellwick() { ! kill -0 "$tellwick_pid" 2>/dev/null; }
 f12_seen() { grep -q ' 7B$' "$work"/*.keys; }
 
 # F12, pressed in the second program's window, starts Hands Free with its profile.
@@ -42,7 +42,7 @@ wait_for 60 not_recording || fail "F12 did not end Hands Free"
 f12_seen && fail "F12 reached a window: $(grep -h ' 7B$' "$work"/*.keys | head -3)"
 
 # Push to talk (a low-level keyboard hook): heard while F12 is held, not after.
-pkill -f 'Tellwick.exe' || true
+kill "$tellwick_pid" 2>/dev/null || true
 wait_for 60 not_running_tellwick || fail "Tellwick.exe did not end"
 printf 'F12\r\nPush to talk\r\n' >"$folder/Listening Key.dat"
 start_tellwick "$folder"

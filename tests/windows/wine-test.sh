@@ -56,6 +56,7 @@ prepare_folder() {
 # Starts Tellwick.exe from FOLDER and waits for its main window ($win).
 start_tellwick() {
   (cd "$1" && exec wine Tellwick.exe >"$work/tellwick.log" 2>&1) &
+  tellwick_pid=$! # this test's Tellwick.exe; tests running beside it have their own
   wait_for 180 has_main_window || fail "Tellwick.exe did not show its window"
   win=$(main_window)
 }
@@ -89,6 +90,10 @@ say_until() {
   local text=$1 attempt
   shift
   for attempt in 1 2 3; do
+    # With say_into set, the window of that title is brought to the front first.
+    if [ -n "${say_into:-}" ]; then
+      wine "$helpers/Activate.exe" "$say_into" >/dev/null 2>&1 || fail "could not bring $say_into to the front"
+    fi
     say "$text"
     wait_for 30 "$@" && { echo "\"$text\" heard at attempt $attempt"; return 0; }
   done
