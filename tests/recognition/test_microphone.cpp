@@ -21,6 +21,23 @@ int run(const QString &program, const QStringList &args)
     return p.exitCode();
 }
 
+// Whether a program records from the sound server (the remapped source itself
+// shows as one of the module's, not a program's).
+bool recording()
+{
+    QProcess p;
+    p.start(QStringLiteral("pactl"),
+            {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs")});
+    p.waitForFinished(30000);
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
+        if (!line.trimmed().isEmpty() && !line.contains("module-remap-source"))
+            return true;
+    return false;
+}
+
+// What a loaded machine may take to open a stream or decode a phrase.
+constexpr int LongWait = 30000;
+
 } // namespace
 
 class TestMicrophone : public QObject {
@@ -44,11 +61,12 @@ private slots:
         connect(&box, &SpeechListBox::utteranceHeard, this,
                 [](const QString &words, bool accepted) { qInfo() << "heard" << words << accepted; });
         box.setListening(true);
-        // The device starts delivering a moment after the start and the voice
-        // detector learns the room first: play until the phrase is selected.
+        QVERIFY(QTest::qWaitFor(recording, LongWait));
+        // The device starts delivering a moment after the stream opens and the
+        // voice detector learns the room first: play until the phrase is selected.
         for (int attempt = 0; attempt < 6 && box.selectedPhrase().isEmpty(); ++attempt) {
             QCOMPARE(run("paplay", {"--device=mic", speech}), 0);
-            (void)QTest::qWaitFor([&] { return !box.selectedPhrase().isEmpty(); }, 3000);
+            (void)QTest::qWaitFor([&] { return !box.selectedPhrase().isEmpty(); }, 5000);
         }
         QCOMPARE(box.selectedPhrase(), QString("computer reload"));
         QCOMPARE(failed.size(), 0);
@@ -68,9 +86,10 @@ private slots:
         QSignalSpy failed(&box, &SpeechListBox::listeningFailed);
         QSignalSpy heard(&box, &SpeechListBox::utteranceHeard);
         box.setListening(true);
-        QTest::qWait(1500); // the device is open and delivering
+        QVERIFY(QTest::qWaitFor(recording, LongWait)); // the device is open
+        QTest::qWait(1000);                            // and delivering
         QCOMPARE(run("pactl", {"unload-module", "module-remap-source"}), 0);
-        QVERIFY(failed.wait(15000));
+        QVERIFY(failed.wait(LongWait));
         QVERIFY(!box.listening());
         QTest::qWait(1000);
         QCOMPARE(failed.size(), 1);
