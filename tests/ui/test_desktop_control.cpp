@@ -4,6 +4,8 @@
 #include "recognition/Modes.h"
 #include "ui/desktop/DesktopControl.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QTest>
 
 namespace {
@@ -207,6 +209,22 @@ private slots:
         f.form->Form_Load();
         QCOMPARE(f.dialogs.texts(), QStringList{"Another program already uses the F12 key."});
         QVERIFY(f.form->ObWord2->audioGateOpen()); // no key to hold, so Hands Free hears as usual
+    }
+
+    void theKeyWaitsWhileADialogIsOpen()
+    {
+        DesktopFixture f;
+        Form1 &form = f.startWith("F12\r\nToggle\r\n");
+        QDialog dialog(&form);
+        dialog.setModal(true);
+        dialog.show();
+        QTRY_VERIFY(QApplication::activeModalWidget() == &dialog);
+        f.hotkey->press();
+        QVERIFY(form.MnuDisable->isChecked());
+        dialog.close();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        f.hotkey->press();
+        QVERIFY(f.handsFree());
     }
 
     void withoutAVoiceFileTheKeyDoesNothing()

@@ -7,7 +7,7 @@
 #include "ui/desktop/ListeningKeyDialog.h"
 #include "ui/desktop/ProgramDialog.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -93,7 +93,9 @@ void DesktopControl::tell(const QString &text)
 
 void DesktopControl::onKeyPressed()
 {
-    if (!fileOpen())
+    // A dialog of Tellwick's is waiting for an answer (a name, a question, a
+    // voice being recorded for training): the mode is not switched under it.
+    if (!fileOpen() || QApplication::activeModalWidget())
         return;
     if (m_setting.use == ListeningKeyUse::Toggle && handsFree()) {
         m_form.modes().MnuDisable_Click();
