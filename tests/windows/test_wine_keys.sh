@@ -60,6 +60,8 @@ for case in "${cases[@]}"; do
   # wine reads the X keyboard when it starts: a fresh wine server for each layout.
   wineserver -k 2>/dev/null
   wineserver -w 2>/dev/null
+  # The sound server may list the stream of the Tellwick.exe just ended a while longer.
+  wait_for 60 not_recording || fail "$layout: the last layout's Tellwick.exe still records"
   read -ra items <<<"$keys"
   expected=$(expected_keys "${items[@]}")
 
