@@ -3,6 +3,21 @@
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# A scratch folder ($scratch), removed at exit once the Tellwick installed at
+# $scratch/BINARY has been ended; a folder made immutable is named in $immutable.
+make_scratch() {
+  scratch=$(mktemp -d)
+  immutable=
+  installed_tellwick=$scratch/$1
+  trap remove_scratch EXIT
+}
+remove_scratch() {
+  [ -z "$immutable" ] || chattr -i "$immutable"
+  for pid in $(pids_of "$installed_tellwick"); do kill "$pid"; done
+  chmod -R u+w "$scratch"
+  rm -rf "$scratch"
+}
+
 # Waits up to 30 s for a command to succeed.
 wait_for() { for _ in $(seq 300); do "$@" && return 0; sleep 0.1; done; return 1; }
 

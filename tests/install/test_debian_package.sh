@@ -7,15 +7,7 @@ set -u
 top=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/installed-checks.sh"
-scratch=$(mktemp -d)
-immutable=
-cleanup() {
-  [ -z "$immutable" ] || chattr -i "$immutable"
-  for pid in $(pids_of "$scratch/root/usr/lib/tellwick/Tellwick"); do kill "$pid"; done
-  chmod -R u+w "$scratch"
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+make_scratch root/usr/lib/tellwick/Tellwick
 
 deb=$("$top/scripts/package" 2>"$scratch/package.log") || fail "scripts/package: $(cat "$scratch/package.log")"
 [ -f "$deb" ] || fail "scripts/package made no package ($deb)"

@@ -6,15 +6,7 @@ set -u
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/installed-checks.sh"
-scratch=$(mktemp -d)
-immutable=
-cleanup() {
-  [ -z "$immutable" ] || chattr -i "$immutable"
-  for pid in $(pids_of "$scratch/prefix/lib/tellwick/Tellwick"); do kill "$pid"; done
-  chmod -R u+w "$scratch"
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+make_scratch prefix/lib/tellwick/Tellwick
 
 cmake --install "$build" --prefix "$scratch/prefix" >"$scratch/install.log" 2>&1 || fail "cmake --install: $(cat "$scratch/install.log")"
 check_tree "$scratch/prefix"
