@@ -15,7 +15,8 @@ typed="$work/typed.txt"
 cleanup() { kill "${tellwick_pid:-0}" "${xterm_pid:-0}" 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; echo "typed: $(od -c "$typed" 2>/dev/null | head -5)"; tail -20 "$work/tellwick.log"; exit 1; }
-wait_for() { local tries=$1; shift; for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done; return 1; }
+# shellcheck source=main-window.sh
+. "$(dirname "$0")/main-window.sh"
 
 # A profile with the PCS "computer"; each command ends with Enter.
 printf '[Game]\r\ncomputer\r\nfire\r\nfired\xaccr\r\nreload\r\nreloaded\xaccr\r\n' > "$folder/Game.voi"
@@ -26,9 +27,6 @@ espeak-ng -w "$work/computer fire.wav" "computer fire"
 
 "$folder/Tellwick" >"$work/tellwick.log" 2>&1 &
 tellwick_pid=$!
-main_window() { xdotool search --name '^Tellwick$' 2>/dev/null | while read -r w; do
-  xwininfo -id "$w" | grep -q 'Width: 4[0-9][0-9]' && echo "$w"; done | head -1; }
-has_main_window() { [ -n "$(main_window)" ]; }
 wait_for 100 has_main_window || fail "Tellwick did not show its window"
 win=$(main_window)
 

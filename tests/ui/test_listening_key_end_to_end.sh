@@ -18,7 +18,8 @@ fail() {
   tail -20 "$work/tellwick.log"
   exit 1
 }
-wait_for() { local tries=$1; shift; for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done; return 1; }
+# shellcheck source=main-window.sh
+. "$(dirname "$0")/main-window.sh"
 
 # Two profiles with the PCS "computer"; each names the window class of its terminal.
 printf '[Alpha]\r\ncomputer\r\nfire\r\nalpha fired\xaccr\r\n[Bravo]\r\ncomputer\r\nreload\r\nbravo reloaded\xaccr\r\n' \
@@ -44,9 +45,6 @@ start_tellwick() { # with the listening key's file: $1
   wait_for 300 main_window_shown || fail "Tellwick's window was not shown"
 }
 stop_tellwick() { kill "$tellwick_pid"; wait "$tellwick_pid" 2>/dev/null; }
-main_window() { xdotool search --name '^Tellwick$' 2>/dev/null | while read -r w; do
-  xwininfo -id "$w" | grep -q 'Width: 4[0-9][0-9]' && echo "$w"; done | head -1; }
-has_main_window() { [ -n "$(main_window)" ]; }
 main_window_shown() { xwininfo -id "$(main_window)" | grep -q 'Map State: IsViewable'; }
 
 terminal() { # class title: a terminal whose cat writes what it receives to title.txt

@@ -14,7 +14,8 @@ mkdir -p "$folder"
 cleanup() { kill "${tellwick_pid:-0}" "${silence_pid:-0}" 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; tail -20 "$work/tellwick.log"; exit 1; }
-wait_for() { local tries=$1; shift; for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done; return 1; }
+# shellcheck source=main-window.sh
+. "$(dirname "$0")/main-window.sh"
 
 printf '[Game]\r\ncomputer\r\nfire\r\nf\r\n' > "$folder/Game.voi"
 printf '%s\r\n' "$folder/Game.voi" > "$folder/Recent.dat"
@@ -34,9 +35,6 @@ recorded() {
 recording_from() { [ "$(recorded)" = "$1" ]; }
 not_recording() { [ -z "$(recorded)" ]; }
 
-main_window() { xdotool search --name '^Tellwick$' 2>/dev/null | while read -r w; do
-  xwininfo -id "$w" | grep -q 'Width: 4[0-9][0-9]' && echo "$w"; done | head -1; }
-has_main_window() { [ -n "$(main_window)" ]; }
 start() {
   "$folder/Tellwick" >>"$work/tellwick.log" 2>&1 &
   tellwick_pid=$!

@@ -12,11 +12,9 @@ mkdir -p "$folder"
 cleanup() { kill "${tellwick_pid:-0}" "${wm_pid:-0}" 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; xwininfo -root -tree | grep -E 'Tellwick' || true; tail -20 "$work/tellwick.log"; exit 1; }
-wait_for() { for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done; return 1; }
+# shellcheck source=main-window.sh
+. "$(dirname "$0")/main-window.sh"
 
-main_window() { xdotool search --name '^Tellwick$' 2>/dev/null | while read -r w; do
-  xwininfo -id "$w" | grep -q 'Width: 4[0-9][0-9]' && echo "$w"; done | head -1; }
-has_main_window() { [ -n "$(main_window)" ]; }
 viewable() { xwininfo -id "$(main_window)" | grep -q 'Map State: IsViewable'; }
 iconic() { xprop -id "$(main_window)" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
 normal() { xprop -id "$(main_window)" WM_STATE 2>/dev/null | grep -q 'window state: Normal'; }
@@ -34,8 +32,8 @@ printf '%s\r\n' "$folder/Game.voi" > "$folder/Recent.dat"
 cp "$binary" "$folder/Tellwick"
 "$folder/Tellwick" >"$work/tellwick.log" 2>&1 &
 tellwick_pid=$!
-wait_for has_main_window || fail "no main window"
-wait_for viewable || fail "main window not shown"
+wait_for 100 has_main_window || fail "no main window"
+wait_for 100 viewable || fail "main window not shown"
 
 # No window manager: nothing can minimise, so the window stays on the screen.
 hide_from_view_menu
@@ -47,9 +45,9 @@ has_main_window && viewable || fail "without a window manager, Hide Tellwick los
 openbox >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 managed() { xprop -id "$(main_window)" WM_STATE 2>/dev/null | grep -q 'window state'; }
-wait_for managed || { cat "$work/openbox.log"; fail "openbox does not manage the window"; }
+wait_for 100 managed || { cat "$work/openbox.log"; fail "openbox does not manage the window"; }
 xdotool windowactivate "$(main_window)"
-wait_for shown || fail "the window is not shown under the window manager"
+wait_for 100 shown || fail "the window is not shown under the window manager"
 for how in "View, Hide Tellwick" "the close box"; do
   if [ "$how" = "the close box" ]; then
     xdotool windowactivate --sync "$(main_window)"
@@ -57,15 +55,15 @@ for how in "View, Hide Tellwick" "the close box"; do
   else
     hide_from_view_menu
   fi
-  wait_for iconic || fail "$how did not minimise the window"
+  wait_for 100 iconic || fail "$how did not minimise the window"
   alive || fail "$how ended Tellwick"
   xdotool windowactivate "$(main_window)" # as a task list or Alt+Tab does
-  wait_for shown || fail "the window did not come back after $how"
+  wait_for 100 shown || fail "the window did not come back after $how"
 done
 
 # File, Exit (Ctrl+Q) still ends the program.
 xdotool windowactivate --sync "$(main_window)"
 xdotool key ctrl+q
 ended() { ! alive; }
-wait_for ended || fail "File, Exit did not end the program"
+wait_for 100 ended || fail "File, Exit did not end the program"
 echo "no tray under X: 1 passed, 0 failed"

@@ -23,7 +23,8 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; echo "typed: $(od -c "$typed" 2>/dev/null | head -5)"; tail -20 "$work/tellwick.log"; exit 1; }
-wait_for() { local tries=$1; shift; for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done; return 1; }
+# shellcheck source=main-window.sh
+. "$(dirname "$0")/main-window.sh"
 
 printf '[Game]\r\ncomputer\r\nfire\r\nfired\xaccr\r\nreload\r\nreloaded\xaccr\r\n' > "$folder/Game.voi"
 printf '%s\r\n' "$folder/Game.voi" > "$folder/Recent.dat"
@@ -35,9 +36,6 @@ pulse_start || fail "no sound server"
 "$folder/Tellwick" >"$work/tellwick.log" 2>&1 &
 tellwick_pid=$!
 alive() { kill -0 "$tellwick_pid" 2>/dev/null; }
-main_window() { xdotool search --name '^Tellwick$' 2>/dev/null | while read -r w; do
-  xwininfo -id "$w" | grep -q 'Width: 4[0-9][0-9]' && echo "$w"; done | head -1; }
-has_main_window() { [ -n "$(main_window)" ]; }
 wait_for 300 has_main_window || fail "Tellwick did not show its window"
 win=$(main_window)
 # Message boxes: Tellwick's other shown windows of that caption.

@@ -11,15 +11,14 @@ cleanup() { kill "${tellwick_pid:-0}" "${trayer_pid:-0}" 2>/dev/null || true; rm
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; xwininfo -root -tree | grep -E 'panel|Tellwick' || true; exit 1; }
 
-# Waits up to 30 s for a command to succeed (a loaded machine is slow, not wrong).
-wait_for() { for _ in $(seq 300); do "$@" && return 0; sleep 0.1; done; return 1; }
+# Waits here allow 30 s (wait_for 300): a loaded machine is slow, not wrong.
+# shellcheck source=main-window.sh
+. "$(dirname "$0")/main-window.sh"
 
 # The icon: a 22 x 22 window of Tellwick's, docked inside trayer's panel.
 icons() { xwininfo -root -tree | grep -E '"Tellwick": \("Tellwick" "Tellwick"\) +2[0-9]x2[0-9]\+' | awk '{print $1}' |
   while read -r w; do xwininfo -id "$w" | grep -q 'Map State: IsViewable' && echo "$w"; done; }
 icon_count() { icons | wc -l; }
-main_window() { xdotool search --name '^Tellwick$' 2>/dev/null | while read -r w; do
-  xwininfo -id "$w" | grep -q 'Width: 4[0-9][0-9]' && echo "$w"; done | head -1; }
 mapped() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
 unmapped() { ! mapped "$1"; }
 
@@ -48,10 +47,10 @@ no_tray_menu() { ! has_tray_menu; }
 # before the next step looks at the window.
 tray_menu_choose() {
   click_icon 3
-  wait_for has_tray_menu || fail "the tray menu did not open"
+  wait_for 300 has_tray_menu || fail "the tray menu did not open"
   for _ in $(seq "$1"); do xdotool key Down; done
   xdotool key Return
-  wait_for no_tray_menu || fail "the tray menu did not close"
+  wait_for 300 no_tray_menu || fail "the tray menu did not close"
 }
 
 printf '[Game]\r\ncomputer\r\nfire\r\n \r\n' > "$folder/Game.voi"
@@ -61,30 +60,29 @@ cp "$binary" "$folder/Tellwick"
 has_panel() { xwininfo -root -tree | grep -q '"panel"'; }
 trayer --edge top --align right --widthtype request --height 24 >"$work/trayer.log" 2>&1 &
 trayer_pid=$!
-wait_for has_panel || { cat "$work/trayer.log"; fail "trayer did not start"; }
+wait_for 300 has_panel || { cat "$work/trayer.log"; fail "trayer did not start"; }
 
 "$folder/Tellwick" >"$work/tellwick.log" 2>&1 &
 tellwick_pid=$!
 icons_are() { [ "$(icon_count)" -eq "$1" ]; }
-has_main_window() { [ -n "$(main_window)" ]; }
-wait_for has_main_window || fail "no main window"
-wait_for icons_are 1 || fail "no tray icon"
+wait_for 300 has_main_window || fail "no main window"
+wait_for 300 icons_are 1 || fail "no tray icon"
 win=$(main_window)
 [ -n "$win" ] || fail "no main window"
 mapped "$win" || fail "main window not shown"
 
 # The tray menu's third item hides the shown window; a left click brings it back.
 tray_menu_choose 3
-wait_for unmapped "$win" || fail "Hide Tellwick did not hide the window"
+wait_for 300 unmapped "$win" || fail "Hide Tellwick did not hide the window"
 [ "$(icon_count)" -eq 1 ] || fail "hiding changed the icon"
 click_icon 1
-wait_for mapped "$win" || fail "a left click did not restore the window"
+wait_for 300 mapped "$win" || fail "a left click did not restore the window"
 
 # Hidden again, the same item now restores it.
 tray_menu_choose 3
-wait_for unmapped "$win" || fail "hide did not hide"
+wait_for 300 unmapped "$win" || fail "hide did not hide"
 tray_menu_choose 3
-wait_for mapped "$win" || fail "Restore Tellwick did not show the window"
+wait_for 300 mapped "$win" || fail "Restore Tellwick did not show the window"
 
 # Switching between the main window and the name dialog many times keeps one
 # icon; each round ends by naming a new voice file and confirming its message.
@@ -94,7 +92,7 @@ has_name_dialog() { [ -n "$(name_dialog)" ]; }
 for i in $(seq 5); do
   xdotool windowfocus --sync "$win"
   xdotool key alt+f n
-  wait_for has_name_dialog || fail "File, New did not open the name dialog"
+  wait_for 300 has_name_dialog || fail "File, New did not open the name dialog"
   dialog=$(name_dialog)
   for _ in 1 2 3; do
     xdotool windowfocus --sync "$win"
@@ -104,11 +102,11 @@ for i in $(seq 5); do
   xdotool key Return
   message_box() { xdotool search --onlyvisible --name '^New file$' 2>/dev/null | head -1; }
   has_message_box() { [ -n "$(message_box)" ]; }
-  wait_for has_message_box || fail "round $i: no \"New Tellwick file created\" message"
+  wait_for 300 has_message_box || fail "round $i: no \"New Tellwick file created\" message"
   xdotool windowfocus --sync "$(message_box)"
   xdotool key Return
   new_file() { [ -f "$folder/Round $i.voi" ]; }
-  wait_for new_file || fail "round $i: the new voice file was not created"
+  wait_for 300 new_file || fail "round $i: the new voice file was not created"
   click_icon 1
 done
 [ "$(icon_count)" -eq 1 ] || fail "$(icon_count) icons after switching windows"
@@ -116,9 +114,9 @@ done
 # Exit Tellwick: the fourth item of the tray menu ends the program.
 tray_menu_choose 4
 ended() { ! kill -0 "$tellwick_pid" 2>/dev/null; }
-wait_for ended || fail "Exit Tellwick did not end the program"
+wait_for 300 ended || fail "Exit Tellwick did not end the program"
 tail -c 300 "$folder"/Logs/*.log | tr -d '\r' | tail -5 | head -1 | grep -q '^Tellwick closed on .*, Version: 1.0.0$' \
   || fail "no close line"
 [ "$(tail -c 8 "$folder"/Logs/*.log | od -An -c | tr -d ' \n')" = '\r\n\r\n\r\n\r\n' ] || fail "not four empty lines"
-wait_for icons_are 0 || fail "the icon stayed after exit"
+wait_for 300 icons_are 0 || fail "the icon stayed after exit"
 echo "tray under X: 1 passed, 0 failed"
