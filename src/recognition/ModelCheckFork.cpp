@@ -1,8 +1,7 @@
 #include "recognition/ModelCheck.h"
 
 #include "recognition/ModelFolder.h"
-
-#include <pocketsphinx.h>
+#include "recognition/ModelTrial.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -31,22 +30,7 @@ constexpr auto kLongestLoad = std::chrono::seconds(60);
     // The library ends the process on a fatal error; the program's own exit
     // handlers must not run in this copy of it.
     std::atexit([] { _exit(kFailed); });
-    // Read, not mapped: a file shorter than its header says then fails to load
-    // here, where mapped it would load and crash the decoder later, or not,
-    // depending on what lies in memory past its end.
-    cmd_ln_t *config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-dict", dict.constData(),
-                                   "-mmap", "no", "-logfn", discardedLogFile(), nullptr);
-    ps_decoder_t *ps = config ? ps_init(config) : nullptr;
-    if (!ps)
-        _exit(kFailed);
-    const int16 silence[1600] = {};
-    ps_start_utt(ps);
-    for (int i = 0; i < 10; ++i)
-        ps_process_raw(ps, silence, 1600, FALSE, FALSE);
-    ps_end_utt(ps);
-    ps_free(ps);
-    cmd_ln_free_r(config);
-    _exit(kLoaded);
+    _exit(modelDecodesSilence(hmm.constData(), dict.constData(), discardedLogFile()) ? kLoaded : kFailed);
 }
 
 bool loadsInChild(const QString &modelDir, const QString &acousticModel)
