@@ -19,7 +19,8 @@ start_tellwick "$folder"
 # Every visible top-level window by its title, one a line, sorted.
 visible_titles() {
   local w
-  for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do xdotool getwindowname "$w"; done | sort
+  for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do xdotool getwindowname "$w"; done |
+    grep -vx "Wine System Tray" | sort # wine's stand-in notification area comes when it will
 }
 two_windows() { [ "$(windows_titled Tellwick | while read -r w; do
   xwininfo -id "$w" | grep -q 'IsViewable' && echo "$w"; done | wc -l)" -ge 2 ]; }
