@@ -1,13 +1,9 @@
-#include "recognition/ModelCheck.h"
+#include "recognition/ModelCheckProcess.h"
 
 #include "recognition/ModelFolder.h"
 #include "recognition/ModelTrial.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
-#include <QMutex>
-#include <QSet>
 
 #include <chrono>
 #include <csignal>
@@ -33,7 +29,9 @@ constexpr auto kLongestLoad = std::chrono::seconds(60);
     _exit(modelDecodesSilence(hmm.constData(), dict.constData(), discardedLogFile()) ? kLoaded : kFailed);
 }
 
-bool loadsInChild(const QString &modelDir, const QString &acousticModel)
+} // namespace
+
+bool loadsInOwnProcess(const QString &modelDir, const QString &acousticModel)
 {
     const QByteArray hmm =
         (acousticModel.isEmpty() ? QDir(modelDir).filePath(QStringLiteral("en-us")) : acousticModel).toLocal8Bit();
@@ -60,27 +58,4 @@ bool loadsInChild(const QString &modelDir, const QString &acousticModel)
         return false;
     }
     return done == child && WIFEXITED(status) && WEXITSTATUS(status) == kLoaded;
-}
-
-} // namespace
-
-bool modelLoads(const QString &modelDir, const QString &acousticModel)
-{
-    static QMutex mutex;
-    static QSet<QString> loaded;
-    const QMutexLocker lock(&mutex);
-    // A folder whose files changed since (a trained voice trained again) is tried again.
-    QString key = modelDir + QLatin1Char('\n') + acousticModel;
-    const QDir hmm(acousticModel.isEmpty() ? QDir(modelDir).filePath(QStringLiteral("en-us")) : acousticModel);
-    for (const QFileInfo &file : hmm.entryInfoList(QDir::Files, QDir::Name))
-        key += QStringLiteral("\n%1 %2 %3")
-                   .arg(file.fileName())
-                   .arg(file.size())
-                   .arg(file.lastModified().toMSecsSinceEpoch());
-    if (loaded.contains(key))
-        return true;
-    if (!loadsInChild(modelDir, acousticModel))
-        return false;
-    loaded.insert(key);
-    return true;
 }

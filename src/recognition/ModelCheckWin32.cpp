@@ -1,8 +1,6 @@
-#include "recognition/ModelCheck.h"
+#include "recognition/ModelCheckProcess.h"
 
 #include <QDir>
-#include <QMutex>
-#include <QSet>
 
 #include <windows.h>
 
@@ -44,8 +42,10 @@ std::wstring checkerProgram()
     return program.substr(0, program.find_last_of(L"\\/") + 1) + L"ModelCheck.exe";
 }
 
+} // namespace
+
 // A checker that is missing, cannot start, crashes, fails or hangs: the model is refused.
-bool loadsInChecker(const QString &modelDir, const QString &acousticModel)
+bool loadsInOwnProcess(const QString &modelDir, const QString &acousticModel)
 {
     const std::wstring program = checkerProgram();
     if (program.empty())
@@ -70,20 +70,4 @@ bool loadsInChecker(const QString &modelDir, const QString &acousticModel)
     }
     CloseHandle(child.hProcess);
     return exitCode == 0;
-}
-
-} // namespace
-
-bool modelLoads(const QString &modelDir, const QString &acousticModel)
-{
-    static QMutex mutex;
-    static QSet<QString> loaded;
-    const QMutexLocker lock(&mutex);
-    const QString key = modelDir + QLatin1Char('\n') + acousticModel;
-    if (loaded.contains(key))
-        return true;
-    if (!loadsInChecker(modelDir, acousticModel))
-        return false;
-    loaded.insert(key);
-    return true;
 }
