@@ -83,17 +83,24 @@ int wmain(int argc, wchar_t **argv)
         return 2;
     Search search{argv[1], argc > 3 && std::wstring(argv[3]) == L"owned", {}};
     const DWORD deadline = GetTickCount() + DWORD(_wtoi(argv[2])) * 1000;
-    while (search.found.empty() && GetTickCount() < deadline) {
-        Sleep(100);
+    // A window that is gone again half a second later (a closing menu of the
+    // same title) was no box: wait on for one that stays.
+    do {
+        search.found.clear();
+        while (search.found.empty() && GetTickCount() < deadline) {
+            Sleep(100);
+            EnumWindows(collectTopLevel, LPARAM(&search));
+        }
+        if (search.found.empty())
+            break;
+        Sleep(500); // a second box would be up by now
+        search.found.clear();
         EnumWindows(collectTopLevel, LPARAM(&search));
-    }
+    } while (search.found.empty() && GetTickCount() < deadline);
     if (search.found.empty()) {
         std::printf("windows 0\n");
         return 1;
     }
-    Sleep(500); // a second box would be up by now
-    search.found.clear();
-    EnumWindows(collectTopLevel, LPARAM(&search));
     std::printf("windows %d\n", int(search.found.size()));
     HWND box = search.found.front();
     print("title", windowText(box));
