@@ -18,12 +18,7 @@ fail() { echo "FAIL: $*"; echo "typed: $(od -c "$typed" 2>/dev/null | head -5)";
 # shellcheck source=main-window.sh
 . "$(dirname "$0")/main-window.sh"
 
-# A profile with the PCS "computer"; each command ends with Enter.
-printf '[Game]\r\ncomputer\r\nfire\r\nfired\xaccr\r\nreload\r\nreloaded\xaccr\r\n' > "$folder/Game.voi"
-printf '%s\r\n' "$folder/Game.voi" > "$folder/Recent.dat"
-cp "$binary" "$folder/Tellwick"
-espeak-ng -w "$work/computer reload.wav" "computer reload"
-espeak-ng -w "$work/computer fire.wav" "computer fire"
+game_folder "$binary"
 
 "$folder/Tellwick" >"$work/tellwick.log" 2>&1 &
 tellwick_pid=$!
