@@ -8,6 +8,7 @@
 #include "ui/General.h"
 #include "ui/SysTrayModule.h"
 
+#include <functional>
 #include <memory>
 
 struct MainWindowFixture {
@@ -16,10 +17,13 @@ struct MainWindowFixture {
     std::unique_ptr<Form1> form;
 
     // Starts the window as the program does; the process is never ended.
-    Form1 &start()
+    // beforeLoad runs on the new window just before its start (to hand in stand-ins).
+    Form1 &start(const std::function<void(Form1 &)> &beforeLoad = {})
     {
         form = std::make_unique<Form1>(folder.path());
         form->tray().setProcessEnd([] {});
+        if (beforeLoad)
+            beforeLoad(*form);
         form->Form_Load();
         return *form;
     }

@@ -46,18 +46,22 @@ struct DesktopFixture : MainWindowFixture {
             folder.write("Listening Key.dat", keyFile);
         if (!programsFile.isEmpty())
             folder.write("Programs.dat", programsFile);
-        form = std::make_unique<Form1>(folder.path());
-        form->tray().setProcessEnd([] {});
-        auto ownHotkey = std::make_unique<FakeHotkey>();
-        auto ownWatcher = std::make_unique<FakeWatcher>();
-        hotkey = ownHotkey.get();
-        watcher = ownWatcher.get();
-        form->desktop().useBackends(std::move(ownHotkey), std::move(ownWatcher));
-        form->Form_Load();
+        start([this](Form1 &f) { useStandIns(f); });
         form->show(); // the activation opens the voice file
         QTest::qWaitFor([this] { return !form->state().CurrentVoiFile.isEmpty(); });
         listenToSilence();
         return *form;
+    }
+
+    // The desktop backends the window starts with: stand-ins the test drives.
+    void useStandIns(Form1 &f, const QString &grabError = {})
+    {
+        auto ownHotkey = std::make_unique<FakeHotkey>();
+        auto ownWatcher = std::make_unique<FakeWatcher>();
+        ownHotkey->error = grabError;
+        hotkey = ownHotkey.get();
+        watcher = ownWatcher.get();
+        f.desktop().useBackends(std::move(ownHotkey), std::move(ownWatcher));
     }
 
     bool handsFree() const { return form->MnuHandsFree->isChecked() && form->ObWord2->listening(); }
@@ -202,11 +206,7 @@ private slots:
         DesktopFixture f;
         f.writeRecent({});
         f.folder.write("Listening Key.dat", "F12\r\nPush to talk\r\n");
-        f.form = std::make_unique<Form1>(f.folder.path());
-        auto hotkey = std::make_unique<FakeHotkey>();
-        hotkey->error = QStringLiteral("Another program already uses the F12 key.");
-        f.form->desktop().useBackends(std::move(hotkey), std::make_unique<FakeWatcher>());
-        f.form->Form_Load();
+        f.start([&f](Form1 &form) { f.useStandIns(form, "Another program already uses the F12 key."); });
         QCOMPARE(f.dialogs.texts(), QStringList{"Another program already uses the F12 key."});
         QVERIFY(f.form->ObWord2->audioGateOpen()); // no key to hold, so Hands Free hears as usual
     }
