@@ -55,8 +55,7 @@ QString install(const QString &staging, const QString &folder)
 }
 
 AdaptationResult train(const QList<AdaptationSentence> &sentences, const QString &modelDir, const QString &folder,
-                       const std::function<void(int)> &progress, const std::atomic_bool *cancel,
-                       const TrainingTools &tools)
+                       const std::function<void(int)> &progress, const std::atomic_bool *cancel)
 {
     QTemporaryDir work;
     if (!work.isValid()) {
@@ -71,7 +70,6 @@ AdaptationResult train(const QList<AdaptationSentence> &sentences, const QString
     job.workDir = work.path();
     job.progress = progress;
     job.cancel = cancel;
-    job.tools = tools;
     AdaptationResult result = adaptModel(job);
     if (result.ok) {
         if (const QString error = install(job.outputDir, folder); !error.isEmpty()) {

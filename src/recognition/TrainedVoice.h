@@ -21,8 +21,7 @@ QString install(const QString &staging, const QString &folder);
 // Adapts the shipped model in modelDir to the sentences and installs the
 // result as folder. On failure or cancel the previous model stays in place.
 AdaptationResult train(const QList<AdaptationSentence> &sentences, const QString &modelDir, const QString &folder,
-                       const std::function<void(int)> &progress = {}, const std::atomic_bool *cancel = nullptr,
-                       const TrainingTools &tools = trainingTools());
+                       const std::function<void(int)> &progress = {}, const std::atomic_bool *cancel = nullptr);
 
 // Removes the model; empty on success, else why not.
 QString forget(const QString &folder);

@@ -1,13 +1,13 @@
 #pragma once
 // Adapts the shipped acoustic model to one speaker from a few sentences read
-// aloud (maximum a posteriori re-estimation of the Gaussians and transition
-// matrices from Baum-Welch statistics). The result is a complete model folder
-// that the decoder loads in place of the shipped one.
+// aloud: Baum-Welch statistics of the sentences (BaumWelch) and a maximum a
+// posteriori update of the Gaussians and transition matrices (MapUpdate). The
+// result is a complete model folder that the decoder loads in place of the
+// shipped one.
 //
-// Runs the training tools as child processes with fixed argument lists; it
-// blocks, so callers run it off the user-interface thread.
+// It blocks for a few seconds, so callers run it off the user-interface thread.
 
-#include "recognition/TrainingTools.h"
+#include "recognition/MapUpdate.h"
 
 #include <QList>
 #include <QString>
@@ -25,10 +25,10 @@ struct AdaptationJob {
     QString modelDir;  // the shipped model folder: en-us/ and cmudict-en-us.dict
     QString outputDir; // created; receives the adapted model's files
     QString workDir;   // an empty folder for the intermediate files
-    TrainingTools tools = trainingTools();
+    MapSettings map;
     // Told how far the work is, 0 to 100.
     std::function<void(int percent)> progress;
-    // Set from another thread to stop; the running tool is killed.
+    // Set from another thread to stop; looked at between sentences and steps.
     const std::atomic_bool *cancel = nullptr;
 };
 

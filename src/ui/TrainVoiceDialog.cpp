@@ -29,9 +29,9 @@ constexpr int kMinPeak = 330;
 } // namespace
 
 TrainVoiceDialog::TrainVoiceDialog(const QByteArray &deviceId, const QString &modelDir, const QString &voiceFolder,
-                                   const TrainingTools &tools, QWidget *parent)
+                                   QWidget *parent)
     : QDialog(parent), m_session(trainingSentences()), m_deviceId(deviceId), m_modelDir(modelDir),
-      m_voiceFolder(voiceFolder), m_tools(tools)
+      m_voiceFolder(voiceFolder)
 {
     setWindowTitle(QStringLiteral("Train My Voice"));
     setObjectName(QStringLiteral("TrainVoiceDialog"));
@@ -193,8 +193,7 @@ void TrainVoiceDialog::startTraining()
     m_note = QStringLiteral("Training...");
     const QString modelDir = m_modelDir;
     const QString folder = m_voiceFolder;
-    const TrainingTools tools = m_tools;
-    m_thread = QThread::create([this, set, modelDir, folder, indexes, tools] {
+    m_thread = QThread::create([this, set, modelDir, folder, indexes] {
         const AdaptationResult result = trainedvoice::train(
             set, modelDir, folder,
             [this](int percent) {
@@ -203,7 +202,7 @@ void TrainVoiceDialog::startTraining()
                     m_progressBar->setValue(percent);
                 });
             },
-            &m_cancel, tools);
+            &m_cancel);
         QMetaObject::invokeMethod(this, [this, result, indexes] { onTrained(result, indexes); });
     });
     m_thread->start();

@@ -5,7 +5,6 @@
 // the trained voice in the user's folder only when the training succeeds.
 
 #include "recognition/InputLevel.h"
-#include "recognition/TrainingTools.h"
 #include "ui/TrainingSession.h"
 
 #include <QByteArray>
@@ -29,7 +28,7 @@ class TrainVoiceDialog : public QDialog {
 public:
     // modelDir: the shipped model; voiceFolder: where the trained voice is kept.
     TrainVoiceDialog(const QByteArray &deviceId, const QString &modelDir, const QString &voiceFolder,
-                     const TrainingTools &tools, QWidget *parent = nullptr);
+                     QWidget *parent = nullptr);
     ~TrainVoiceDialog() override;
 
     const TrainingSession &session() const { return m_session; }
@@ -70,7 +69,6 @@ private:
     QByteArray m_deviceId;
     QString m_modelDir;
     QString m_voiceFolder;
-    TrainingTools m_tools;
     QTemporaryDir m_recordings;
     QPointer<MicrophoneInput> m_microphone;
     QString m_microphoneError;

@@ -2,7 +2,6 @@
 
 #include "recognition/SpeechListBox.h"
 #include "recognition/TrainedVoice.h"
-#include "recognition/TrainingTools.h"
 #include "ui/Form1.h"
 #include "ui/General.h"
 #include "ui/MessageBox.h"
@@ -43,13 +42,8 @@ void VoiceTrainingMenu::MnuTrainVoice_Click()
 {
     if (m_form.findChild<TrainVoiceDialog *>())
         return;
-    // Said before the user reads a single sentence, not after.
-    if (const QString missing = missingTrainingTool(m_tools); !missing.isEmpty()) {
-        ShowWarning(&m_form, missing + QStringLiteral(" Tellwick cannot be trained to your voice without it."));
-        return;
-    }
     auto *dialog = new TrainVoiceDialog(m_form.microphone().choice().deviceId(), m_form.ObWord2->modelDirectory(),
-                                        folder(), m_tools, &m_form);
+                                        folder(), &m_form);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &TrainVoiceDialog::trainingFinished, this, [this](bool installed) {
         if (installed)

@@ -3,8 +3,6 @@
 // kept among the user's files, handed to the speech list box, which listens
 // with it from the next Hands Free on.
 
-#include "recognition/TrainingTools.h"
-
 #include <QObject>
 #include <QString>
 
@@ -23,9 +21,6 @@ public:
     // The menu items' states, just before the Actions menu opens.
     void updateItems();
 
-    // The training programs (tests name others).
-    void setTools(const TrainingTools &tools) { m_tools = tools; }
-
     QString folder() const;
     bool hasTrainedVoice() const;
 
@@ -38,5 +33,4 @@ private:
     void apply();
 
     Form1 &m_form;
-    TrainingTools m_tools = trainingTools();
 };

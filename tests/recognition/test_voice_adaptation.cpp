@@ -1,4 +1,4 @@
-// Adapting the acoustic model to one voice with the training tools: an
+// Adapting the acoustic model to one voice: an
 // accented espeak-ng voice that the shipped model hears poorly reads ordinary
 // sentences; the adapted model is installed whole and recognises that voice's
 // commands better. A sentence the aligner cannot use is named; a failing or
@@ -135,26 +135,36 @@ private slots:
         verifyEarlierModelKept();
     }
 
-    void failingToolKeepsThePreviousModel_data()
+    // A shipped model that cannot be read is named, and the previous trained voice stays.
+    void damagedShippedModelKeepsThePreviousModel_data()
     {
-        QTest::addColumn<QString>("tool");
-        QTest::addColumn<QString>("error");
-        QTest::newRow("a tool that fails") << "/bin/false"
-                                           << "The training program /bin/false failed (exit code 1).";
-        QTest::newRow("a tool that is missing") << "/nonexistent/bw"
-                                                << "The training program /nonexistent/bw is not installed.";
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("means cut short") << "en-us/means"
+                                         << QByteArray("s3\nversion 1.0\nendhdr\n\x44\x33\x22\x11", 24);
+        QTest::newRow("transition matrices of text") << "en-us/transition_matrices" << QByteArray(300, 'x');
+        QTest::newRow("mixture weights empty") << "en-us/sendump" << QByteArray();
     }
-    void failingToolKeepsThePreviousModel()
+    void damagedShippedModelKeepsThePreviousModel()
     {
-        QFETCH(QString, tool);
-        QFETCH(QString, error);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
         installEarlierModel();
-        TrainingTools tools = trainingTools();
-        tools.baumWelch = tool;
-        const AdaptationResult r =
-            trainedvoice::train(m_sentences, defaultModelDirectory(), voiceFolder(), {}, nullptr, tools);
+        QTemporaryDir shipped;
+        QVERIFY(shipped.isValid());
+        const QDir from(defaultModelDirectory());
+        QDir().mkpath(shipped.filePath("en-us"));
+        for (const QString &name : QDir(from.filePath("en-us")).entryList(QDir::Files))
+            QVERIFY(QFile::copy(from.filePath("en-us/" + name), shipped.filePath("en-us/" + name)));
+        QVERIFY(QFile::copy(from.filePath("cmudict-en-us.dict"), shipped.filePath("cmudict-en-us.dict")));
+        QFile damaged(shipped.filePath(file));
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(bytes);
+        damaged.close();
+        const AdaptationResult r = trainedvoice::train(m_sentences, shipped.path(), voiceFolder());
         QVERIFY(!r.ok && !r.cancelled);
-        QCOMPARE(r.error, error);
+        QCOMPARE(r.error, QString("The speech model file %1 could not be read.")
+                              .arg(QDir::toNativeSeparators(shipped.filePath(file))));
         verifyEarlierModelKept();
     }
 

@@ -179,21 +179,6 @@ private slots:
         form.MnuDisable->trigger();
     }
 
-    // Without the training programs, the user is told before reading anything.
-    void missingToolIsToldAtOnce()
-    {
-        MainWindowFixture f;
-        f.writeRecent({f.voiceFile("Game.voi", SampleVoiceFile)});
-        Form1 &form = f.start();
-        TrainingTools tools = trainingTools();
-        tools.mapAdapt = "/nonexistent/map_adapt";
-        form.voice().setTools(tools);
-        form.MnuTrainVoice->trigger();
-        QVERIFY(!form.findChild<TrainVoiceDialog *>());
-        QCOMPARE(f.dialogs.texts().last(), QString("The training program /nonexistent/map_adapt is not installed. "
-                                                   "Tellwick cannot be trained to your voice without it."));
-    }
-
     // A trained voice found at start is used; one left incomplete is not.
     void trainedVoiceAtStart()
     {
