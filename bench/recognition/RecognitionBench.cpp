@@ -29,6 +29,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <mutex>
@@ -436,6 +437,18 @@ struct AdaptedModel {
     QString folder;
 };
 
+// A size from this process's status, in MiB.
+double statusMiB(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return 0.0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qsizetype(std::strlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0.0;
+}
+
 // Adapts the model to the recordings listed in path, as the training dialog does.
 AdaptedModel adaptTo(const QString &path, const QString &modelDir, const QString &into)
 {
@@ -452,9 +465,13 @@ AdaptedModel adaptTo(const QString &path, const QString &modelDir, const QString
             sentences.append({base.absoluteFilePath(c[0]), c[1]});
     }
     const QString folder = QDir(into).filePath(QString::fromLatin1(trainedvoice::FolderName));
+    const double residentBefore = statusMiB("VmRSS:");
     const AdaptationResult r = trainedvoice::train(sentences, modelDir, folder);
-    std::printf("adaptation: %lld sentences, %lld not usable, %.2f s%s%s\n", qlonglong(sentences.size()),
-                qlonglong(r.unusable.size()), r.seconds, r.ok ? "" : ", failed: ", qPrintable(r.error));
+    // No decoder is loaded yet: the process's peak is the adaptation's.
+    const double peakAdded = statusMiB("VmHWM:") - residentBefore;
+    std::printf("adaptation: %lld sentences, %lld not usable, memory +%.1f MiB at its peak, %.2f s%s%s\n",
+                qlonglong(sentences.size()), qlonglong(r.unusable.size()), peakAdded, r.seconds,
+                r.ok ? "" : ", failed: ", qPrintable(r.error));
     return {r.ok, folder};
 }
 
