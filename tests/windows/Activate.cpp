@@ -1,6 +1,6 @@
 // Brings a program's window to the foreground, as a click on it would, and
 // then types keys into it:  Activate TITLE [KEY...]
-// KEY is one character, or "alt+" and one character (a menu's access key).
+// KEY is one character, "alt+" and one character (a menu's access key), or "esc".
 // Exits 1 when no visible window has that title or it did not come to the front.
 #include <windows.h>
 
@@ -31,6 +31,12 @@ void key(BYTE virtualKey, bool down)
 
 void type(const std::wstring &token)
 {
+    if (token == L"esc") {
+        key(VK_ESCAPE, true);
+        key(VK_ESCAPE, false);
+        Sleep(500);
+        return;
+    }
     const bool alt = token.rfind(L"alt+", 0) == 0;
     const BYTE virtualKey = BYTE(VkKeyScanW(alt ? token[4] : token[0]) & 0xFF);
     if (alt)
