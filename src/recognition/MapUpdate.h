@@ -7,10 +7,13 @@
 #include "recognition/AcousticModelFiles.h"
 #include "recognition/BaumWelch.h"
 
+// A weight of 3 frames did as well as 1 and better than 10 or more on the
+// voices that it was chosen on (bench/recognition/adapt), and trusts a single
+// odd recording less than 1 does.
 struct MapSettings {
-    double meanTau = 10.0;
-    double varianceTau = 10.0;
-    double transitionTau = 10.0;
+    double meanTau = 3.0;
+    double varianceTau = 3.0;
+    double transitionTau = 3.0;
 };
 
 void mapUpdate(const AdaptationStatistics &stats, const MapSettings &settings, GaussianParameters *means,
