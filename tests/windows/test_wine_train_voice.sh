@@ -32,8 +32,8 @@ maps_name() {
 
 folder="$work/Tellwick"
 prepare_folder "$folder" Game $'[Game]\r\ncomputer\r\nfire\r\nfired\xaccr\r\nreload\r\nreloaded\xaccr\r\n'
-mapfile -t sentences < <(sed -n 's/^ *QStringLiteral("\(.*\)"),\{0,1\}$/\1/p' "$top/src/ui/TrainingSentences.cpp")
-[ "${#sentences[@]}" -ge 10 ] || fail "the training sentences were not found"
+mapfile -t sentences < <(sed -n 's/^.*QStringLiteral("\(.*\)")[,}; ]*$/\1/p' "$top/src/ui/TrainingSentences.cpp")
+[ "${#sentences[@]}" -eq 40 ] || fail "the dialog's 40 sentences were not found (${#sentences[@]})"
 start_tellwick "$folder"
 choose t
 wait_for 60 dialog_shown || fail "Train My Voice did not open its dialog"
