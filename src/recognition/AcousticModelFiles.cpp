@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numeric>
@@ -184,10 +185,7 @@ QString writeTransitionMatrices(const QString &path, const TransitionMatrices &t
 
 int ModelDefinition::phoneFor(int base, int left, int right, char position) const
 {
-    const auto find = [&](int l, int r, char p) {
-        return triphones.value(
-            QStringLiteral("%1 %2 %3 %4").arg(baseNames[base], baseNames[l], baseNames[r], QChar::fromLatin1(p)), -1);
-    };
+    const auto find = [&](int l, int r, char p) { return triphones.value(triphoneKey(base, l, r, p), -1); };
     if (int p = find(left, right, position); p >= 0)
         return p;
     for (char other : {'i', 'b', 'e', 's'})
@@ -208,9 +206,25 @@ QString parseTextModelDefinition(const QByteArray &text, ModelDefinition *out)
 {
     *out = {};
     int bases = -1, emitting = 0;
-    for (const QByteArray &rawLine : text.split('\n')) {
-        const QList<QByteArray> t = rawLine.simplified().split(' ');
-        if (t.isEmpty() || t[0].isEmpty() || t[0].startsWith('#'))
+    QHash<QByteArray, int> baseOf;
+    std::vector<QByteArray> t;
+    const char *p = text.constData();
+    const char *end = p + text.size();
+    while (p < end) {
+        // One line's fields.
+        const char *eol = std::find(p, end, '\n');
+        t.clear();
+        for (const char *q = p; q < eol;) {
+            while (q < eol && (*q == ' ' || *q == '\t' || *q == '\r'))
+                ++q;
+            const char *f = q;
+            while (q < eol && *q != ' ' && *q != '\t' && *q != '\r')
+                ++q;
+            if (q > f)
+                t.emplace_back(f, qsizetype(q - f));
+        }
+        p = eol + 1;
+        if (t.empty() || t[0].startsWith('#'))
             continue;
         if (t.size() == 2) {
             if (t[1] == "n_base")
@@ -219,14 +233,14 @@ QString parseTextModelDefinition(const QByteArray &text, ModelDefinition *out)
                 out->senoneCount = t[0].toInt();
             continue;
         }
-        if (t.size() < 8 || t.last() != "N")
+        if (t.size() < 8 || t.back() != "N")
             continue;
         ModelDefinition::Phone phone;
         bool ok = true;
         phone.tmat = t[5].toInt(&ok);
         if (!ok)
             return QStringLiteral("a row of the model definition has no transition matrix");
-        for (qsizetype i = 6; i + 1 < t.size(); ++i)
+        for (size_t i = 6; i + 1 < t.size(); ++i)
             phone.senones.push_back(t[i].toInt());
         if (emitting == 0)
             emitting = int(phone.senones.size());
@@ -234,12 +248,14 @@ QString parseTextModelDefinition(const QByteArray &text, ModelDefinition *out)
             return QStringLiteral("the model definition's phones have different numbers of states");
         if (t[1] == "-") {
             phone.base = int(out->baseNames.size());
+            baseOf.insert(t[0], phone.base);
             out->baseNames.append(QString::fromLatin1(t[0]));
         } else {
-            phone.base = out->baseIndex(QString::fromLatin1(t[0]));
-            if (phone.base < 0)
-                return QStringLiteral("a triphone of the model definition has an unknown base phone");
-            out->triphones.insert(QString::fromLatin1(t[0] + ' ' + t[1] + ' ' + t[2] + ' ' + t[3]),
+            phone.base = baseOf.value(t[0], -1);
+            const int left = baseOf.value(t[1], -1), right = baseOf.value(t[2], -1);
+            if (phone.base < 0 || left < 0 || right < 0 || t[3].size() != 1)
+                return QStringLiteral("a triphone of the model definition has an unknown phone");
+            out->triphones.insert(ModelDefinition::triphoneKey(phone.base, left, right, t[3].at(0)),
                                   int(out->phones.size()));
         }
         out->phones.push_back(std::move(phone));
@@ -247,11 +263,11 @@ QString parseTextModelDefinition(const QByteArray &text, ModelDefinition *out)
     if (bases <= 0 || out->baseNames.size() != bases || out->senoneCount <= 0)
         return QStringLiteral("the model definition is incomplete");
     out->senoneCodebook.assign(size_t(out->senoneCount), -1);
-    for (const ModelDefinition::Phone &p : out->phones)
-        for (int s : p.senones) {
+    for (const ModelDefinition::Phone &phone : out->phones)
+        for (int s : phone.senones) {
             if (s < 0 || s >= out->senoneCount)
                 return QStringLiteral("the model definition names a state beyond its count");
-            out->senoneCodebook[size_t(s)] = p.base;
+            out->senoneCodebook[size_t(s)] = phone.base;
         }
     return {};
 }

@@ -43,11 +43,16 @@ struct ModelDefinition {
     };
     QStringList baseNames;
     std::vector<Phone> phones;     // the base phones first, then the triphones
-    QHash<QString, int> triphones; // "BASE LEFT RIGHT POS" → index in phones
+    QHash<quint64, int> triphones; // triphoneKey() → index in phones
     int senoneCount = 0;
     std::vector<int> senoneCodebook; // phonetically tied: the senone's base phone
 
     int baseIndex(const QString &name) const { return int(baseNames.indexOf(name)); }
+    static quint64 triphoneKey(int base, int left, int right, char position)
+    {
+        return (quint64(quint32(base)) << 40) | (quint64(quint32(left)) << 24) | (quint64(quint32(right)) << 8) |
+               quint64(quint8(position));
+    }
     // The phone for base between left and right at a word position (b, i, e, s),
     // falling back to nearby contexts and at last to the base phone.
     int phoneFor(int base, int left, int right, char position) const;
