@@ -1,7 +1,9 @@
 #pragma once
-// The hidden Markov model of one spoken sentence: the words' phones in
-// word-position triphones of the model, with optional silence at both ends
-// and between the words, and the transitions of the phones' matrices.
+// The hidden Markov model of one spoken sentence: each word's pronunciations
+// side by side, their phones in word-position triphones of the model (the
+// neighbouring words' first pronunciations give the contexts across words),
+// optional silence at both ends and between the words, and the transitions
+// of the phones' matrices.
 
 #include "recognition/AcousticModelFiles.h"
 
@@ -26,9 +28,11 @@ struct SentenceHmm {
     std::vector<State> states;
 };
 
-// Pronunciations: word → its phones (the model's base phone names).
-using Pronunciations = QHash<QString, QStringList>;
+// Pronunciations: word → its variants' phones (the model's base phone names),
+// the dictionary's first variant first.
+using Pronunciations = QHash<QString, QList<QStringList>>;
 
-// Empty on success, else which word or phone the model cannot build.
+// Empty on success, else which word or phone the model cannot build (a
+// pronunciation with a phone the model lacks is left out).
 QString buildSentenceHmm(const QStringList &words, const Pronunciations &dict, const ModelDefinition &mdef,
                          const TransitionMatrices &tmat, SentenceHmm *out);

@@ -19,7 +19,8 @@ namespace {
 // The files of a model folder that the adaptation copies unchanged.
 constexpr const char *kCopiedFiles[] = {"mdef", "sendump", "feat.params", "noisedict"};
 
-// The first pronunciation of each word wanted, from the dictionary.
+// Every pronunciation of each word wanted, from the dictionary ("word(2)" is
+// the second), in the dictionary's order.
 QString readPronunciations(const QString &path, const QSet<QString> &wanted, Pronunciations *out)
 {
     QFile file(path);
@@ -28,11 +29,14 @@ QString readPronunciations(const QString &path, const QSet<QString> &wanted, Pro
     while (!file.atEnd()) {
         const QByteArray line = file.readLine().simplified();
         const qsizetype space = line.indexOf(' ');
-        if (space <= 0 || line.at(space - 1) == ')')
-            continue; // the variants "word(2)" come after the first
-        const QString word = QString::fromUtf8(line.left(space));
-        if (wanted.contains(word) && !out->contains(word))
-            out->insert(word, QString::fromLatin1(line.mid(space + 1)).split(QLatin1Char(' ')));
+        if (space <= 0)
+            continue;
+        QByteArray head = line.left(space);
+        if (head.endsWith(')') && head.contains('('))
+            head.truncate(head.lastIndexOf('('));
+        const QString word = QString::fromUtf8(head);
+        if (wanted.contains(word))
+            (*out)[word].append(QString::fromLatin1(line.mid(space + 1)).split(QLatin1Char(' ')));
     }
     return {};
 }

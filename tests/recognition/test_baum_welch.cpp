@@ -24,7 +24,10 @@ struct TinyModel {
     MixtureWeights weights;
     ModelDefinition mdef;
     TransitionMatrices tmat;
-    Pronunciations dict{{"a", {"AA"}}, {"oops", {"ZZ"}}};
+    Pronunciations dict{{"a", {{"AA"}}},
+                        {"oops", {{"ZZ"}}},
+                        // a first pronunciation too long for a short vowel, and one that fits
+                        {"ah", {{"AA", "AA", "AA", "AA", "AA", "AA"}, {"ZZ"}, {"AA"}}}};
 
     TinyModel()
     {
@@ -83,6 +86,7 @@ private slots:
         QTest::newRow("one word") << QStringList{"a"} << 10 << 10;
         QTest::newRow("two words, long silences") << QStringList{"a", "a"} << 40 << 12;
         QTest::newRow("no silence at all") << QStringList{"a"} << 0 << 9;
+        QTest::newRow("the pronunciation that fits") << QStringList{"ah"} << 0 << 6;
     }
     void posteriorsAddUpToTheFrames()
     {
