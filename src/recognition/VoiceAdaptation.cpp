@@ -120,6 +120,11 @@ AdaptationResult adaptModel(const AdaptationJob &job)
             readPronunciations(QDir(job.modelDir).filePath(QStringLiteral("cmudict-en-us.dict")), wanted, &dict);
         !e.isEmpty())
         return finish(e);
+    // The first pronunciations measured better than all side by side; the
+    // others serve a sentence that cannot be aligned without them.
+    Pronunciations firstOnly;
+    for (auto it = dict.cbegin(); it != dict.cend(); ++it)
+        firstOnly.insert(it.key(), {it->first()});
     if (cancelled())
         return finish(QStringLiteral("cancelled"));
     progress(10);
@@ -130,10 +135,19 @@ AdaptationResult adaptModel(const AdaptationJob &job)
     for (int i = 0; i < job.sentences.size(); ++i) {
         if (cancelled())
             return finish(QStringLiteral("cancelled"));
-        SentenceHmm hmm;
         const AudioFileResult audio = readAudioFile(job.sentences[i].audioFile);
-        bool usable = audio.error.isEmpty() && buildSentenceHmm(words[i], dict, mdef, tmat, &hmm).isEmpty();
-        usable = usable && baumWelch.accumulate(hmm, features.compute(audio.samples), &stats);
+        bool usable = false;
+        if (audio.error.isEmpty()) {
+            const std::vector<float> x = features.compute(audio.samples);
+            for (const Pronunciations *d : {&firstOnly, &dict}) {
+                SentenceHmm hmm;
+                if (buildSentenceHmm(words[i], *d, mdef, tmat, &hmm).isEmpty() &&
+                    baumWelch.accumulate(hmm, x, &stats)) {
+                    usable = true;
+                    break;
+                }
+            }
+        }
         if (usable)
             ++used;
         else
