@@ -99,7 +99,7 @@ bool BaumWelch::accumulate(const SentenceHmm &hmm, const std::vector<float> &fea
     const int frames = int(features.size() / size_t(m_frameLength));
     const int states = int(hmm.states.size());
     const int streams = m_means.streams();
-    if (frames <= 0 || states <= 0)
+    if (frames <= 0 || frames > kMaxFrames || states <= 0)
         return false;
     std::vector<int> streamStart(size_t(streams), 0);
     for (int f = 1; f < streams; ++f)

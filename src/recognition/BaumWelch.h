@@ -39,6 +39,8 @@ public:
 
     // ln(1e-200): paths this far below the best at a frame are dropped.
     static constexpr double kBeam = -460.5;
+    // 60 s: a longer recording is no sentence read once, and its tables would be large.
+    static constexpr int kMaxFrames = 6000;
 
 private:
     // Densities of one codebook's stream at one frame, relative to their maximum.

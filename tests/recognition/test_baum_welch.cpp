@@ -110,14 +110,26 @@ private slots:
         QVERIFY(std::abs((stats.firstMoment[2] + stats.firstMoment[3]) / aa - 5.65) < 0.2);
     }
 
-    // More phones than the frames can hold: nothing aligns, nothing is added.
+    // More phones than the frames can hold, or far more frames than one
+    // sentence takes: nothing is aligned, nothing is added.
+    void sentenceThatCannotAlignAddsNothing_data()
+    {
+        QTest::addColumn<int>("words");
+        QTest::addColumn<int>("silence");
+        QTest::addColumn<int>("vowel");
+        QTest::newRow("too many phones") << 12 << 4 << 10;
+        QTest::newRow("over a minute") << 1 << 3000 << 10;
+    }
     void sentenceThatCannotAlignAddsNothing()
     {
+        QFETCH(int, words);
+        QFETCH(int, silence);
+        QFETCH(int, vowel);
         SentenceHmm hmm;
-        QCOMPARE(buildSentenceHmm(QStringList(12, "a"), m.dict, m.mdef, m.tmat, &hmm), QString());
+        QCOMPARE(buildSentenceHmm(QStringList(words, "a"), m.dict, m.mdef, m.tmat, &hmm), QString());
         BaumWelch bw(m.means, m.variances, m.weights, m.mdef, m.tmat);
         AdaptationStatistics stats = bw.emptyStatistics();
-        QVERIFY(!bw.accumulate(hmm, frames(4, 10), &stats));
+        QVERIFY(!bw.accumulate(hmm, frames(silence, vowel), &stats));
         QCOMPARE(stats.frames, 0.0);
         QCOMPARE(sum(stats.occupancy), 0.0);
         QCOMPARE(sum(stats.transitions), 0.0);
