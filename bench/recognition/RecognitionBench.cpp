@@ -216,6 +216,7 @@ bool parseOptions(const QStringList &args, Options &o)
                                          {"--beam", &s.beam},
                                          {"--wbeam", &s.wordBeam},
                                          {"--check-beam", &s.checkBeam},
+                                         {"--loop-beam", &s.loopBeam},
                                          {"--garbage", &s.garbageWeight},
                                          {"--comfort", &s.comfortDb},
                                          {"--short-bonus", &s.shortPhraseBonus},

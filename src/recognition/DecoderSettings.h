@@ -59,9 +59,12 @@ struct DecoderSettings {
     // branch is briefly ahead.
     double beam = 1e-100;
     double wordBeam = 1e-100;
-    // Beams of the plain grammar and the phone loop, which decode an utterance
-    // after it ended (narrower: faster).
+    // Beams of the plain grammar, which decodes an utterance after it ended
+    // (narrower: faster).
     double checkBeam = 1e-100;
+    // Beams of the phone loop: every phone follows every other there, so only
+    // a narrow beam prunes anything; its best path keeps its score.
+    double loopBeam = 1e-10;
     // Adds one bit of noise to the input, so that digital silence looks like a room.
     bool dither = true;
     // White noise this many dB below the recent speech peak is added to the

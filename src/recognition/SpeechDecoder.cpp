@@ -25,9 +25,13 @@ constexpr int kWarmUpMs = 2000;
 // Once the frames have stayed in the lower kQuietShare of the utterance's
 // range of energy (the first cepstral coefficient) for kQuietFrames, the
 // utterance is decoded while the detector still waits for the end of speech;
-// if nothing louder comes before that end, this decoding stands.
+// if nothing louder comes before that end, this decoding stands. The range
+// reaches down to the background, the mean of the detector's lead-in (the
+// first kBackgroundFrames): from the quietest frame instead, half the frames
+// of a steady noise would count as loud.
 constexpr float kQuietShare = 0.4f;
 constexpr int kQuietFrames = 6;
+constexpr int kBackgroundFrames = 10;
 
 QString dictionaryPath(const QString &modelDir)
 {
@@ -62,7 +66,9 @@ struct SpeechDecoder::Impl {
     bool decodedCurrent = false;                              // decoded stands for the utterance heard so far
     float peakEnergy = -1e9f; // the loudest frame of the utterance (first cepstral coefficient)
     float floorEnergy = 1e9f; // and the quietest
-    int quietFrames = 0;      // frames since the last one near that peak
+    float backgroundSum = 0;  // energy of its first frames, up to kBackgroundFrames
+    int backgroundFrames = 0;
+    int quietFrames = 0; // frames since the last one near that peak
     int64_t speechStart = 0;
     int64_t holdUntil = -1;
     ComfortNoise comfort;
@@ -83,7 +89,14 @@ struct SpeechDecoder::Impl {
             const float energy = frames[size_t(i) * size];
             peakEnergy = std::max(peakEnergy, energy);
             floorEnergy = std::min(floorEnergy, energy);
-            if (energy >= floorEnergy + kQuietShare * (peakEnergy - floorEnergy)) {
+            if (backgroundFrames < kBackgroundFrames) {
+                backgroundSum += energy;
+                ++backgroundFrames;
+            }
+            const float base = backgroundFrames == kBackgroundFrames
+                                   ? std::max(floorEnergy, backgroundSum / kBackgroundFrames)
+                                   : floorEnergy;
+            if (energy >= base + kQuietShare * (peakEnergy - base)) {
                 quietFrames = 0;
                 decodedCurrent = false; // more speech
             } else {
@@ -222,6 +235,8 @@ void SpeechDecoder::startUtterance()
     d.decodedCurrent = false;
     d.peakEnergy = -1e9f;
     d.floorEnergy = 1e9f;
+    d.backgroundSum = 0;
+    d.backgroundFrames = 0;
     d.quietFrames = 0;
     d.speechSeen = false;
     d.holdUntil = -1;

@@ -321,7 +321,7 @@ QString SpeechSearches::load(const DecoderSettings &settings)
     }
     d.names = {"garbage", "plain", kLoopSearch};
     d.phoneWords = addPhoneWords(d.decoder(Loop));
-    setBeams(ps_get_config(d.decoder(Loop)), settings.checkBeam, settings.checkBeam);
+    setBeams(ps_get_config(d.decoder(Loop)), settings.loopBeam, settings.loopBeam);
     if (d.phoneWords.isEmpty() || (!d.shared() && addPhoneWords(d.decoder(Garbage)).isEmpty()) ||
         ps_set_fsg(d.decoder(Loop), kLoopSearch, phoneLoop(d.decoder(Loop), d.phoneWords, settings.loopWeight)) < 0 ||
         ps_set_search(d.decoder(Loop), kLoopSearch) < 0) {
