@@ -26,12 +26,12 @@ constexpr int kWarmUpMs = 2000;
 // range of energy (the first cepstral coefficient) for kQuietFrames, the
 // utterance is decoded while the detector still waits for the end of speech;
 // if nothing louder comes before that end, this decoding stands. The range
-// reaches down to the background, the mean of the detector's lead-in (the
-// first kBackgroundFrames): from the quietest frame instead, half the frames
-// of a steady noise would count as loud.
+// reaches down to the background: the energy that kBackgroundShare of the
+// utterance's frames stay under. (From the quietest frame, half the frames of
+// a steady noise would count as loud, and the decoding would wait for the end.)
 constexpr float kQuietShare = 0.4f;
 constexpr int kQuietFrames = 6;
-constexpr int kBackgroundFrames = 10;
+constexpr double kBackgroundShare = 0.1;
 
 QString dictionaryPath(const QString &modelDir)
 {
@@ -64,11 +64,10 @@ struct SpeechDecoder::Impl {
     bool speechSeen = false;
     std::array<SearchResult, SpeechSearches::kKinds> decoded; // of the frames so far, at the end of speech
     bool decodedCurrent = false;                              // decoded stands for the utterance heard so far
-    float peakEnergy = -1e9f; // the loudest frame of the utterance (first cepstral coefficient)
-    float floorEnergy = 1e9f; // and the quietest
-    float backgroundSum = 0;  // energy of its first frames, up to kBackgroundFrames
-    int backgroundFrames = 0;
-    int quietFrames = 0; // frames since the last one near that peak
+    float peakEnergy = -1e9f;    // the loudest frame of the utterance (first cepstral coefficient)
+    std::vector<float> energies; // of its frames so far
+    std::vector<float> ranked;   // scratch
+    int quietFrames = 0;         // frames since the last one near that peak
     int64_t speechStart = 0;
     int64_t holdUntil = -1;
     ComfortNoise comfort;
@@ -88,15 +87,11 @@ struct SpeechDecoder::Impl {
         for (int i = 0; i < n; ++i) {
             const float energy = frames[size_t(i) * size];
             peakEnergy = std::max(peakEnergy, energy);
-            floorEnergy = std::min(floorEnergy, energy);
-            if (backgroundFrames < kBackgroundFrames) {
-                backgroundSum += energy;
-                ++backgroundFrames;
-            }
-            const float base = backgroundFrames == kBackgroundFrames
-                                   ? std::max(floorEnergy, backgroundSum / kBackgroundFrames)
-                                   : floorEnergy;
-            if (energy >= base + kQuietShare * (peakEnergy - base)) {
+            energies.push_back(energy);
+            ranked = energies;
+            const auto background = ranked.begin() + ptrdiff_t(kBackgroundShare * double(ranked.size() - 1));
+            std::nth_element(ranked.begin(), background, ranked.end());
+            if (energy >= *background + kQuietShare * (peakEnergy - *background)) {
                 quietFrames = 0;
                 decodedCurrent = false; // more speech
             } else {
@@ -234,9 +229,7 @@ void SpeechDecoder::startUtterance()
     d.searches.begin();
     d.decodedCurrent = false;
     d.peakEnergy = -1e9f;
-    d.floorEnergy = 1e9f;
-    d.backgroundSum = 0;
-    d.backgroundFrames = 0;
+    d.energies.clear();
     d.quietFrames = 0;
     d.speechSeen = false;
     d.holdUntil = -1;
