@@ -217,6 +217,7 @@ bool parseOptions(const QStringList &args, Options &o)
                                          {"--wbeam", &s.wordBeam},
                                          {"--check-beam", &s.checkBeam},
                                          {"--loop-beam", &s.loopBeam},
+                                         {"--candidate-plain-floor", &s.candidatePlainFloor},
                                          {"--garbage", &s.garbageWeight},
                                          {"--comfort", &s.comfortDb},
                                          {"--short-bonus", &s.shortPhraseBonus},

@@ -30,6 +30,12 @@ struct DecoderSettings {
     double fillerProbability = 0.5;
     // Weight per phone that a phrase is shorter than a typical command (1: none).
     double shortPhraseBonus = 2.0;
+    // A phrase the garbage grammar found, when the plain grammar found it too,
+    // must also score at least this against the phone loop there, per frame
+    // of its words: in loud noise the garbage branch loses to a wrong phrase
+    // that fits the noise no better than the phones do. A floor above 0
+    // turns it off.
+    double candidatePlainFloor = -26.0;
     // A phrase of the plain grammar is taken when (its score - the phone loop's
     // score) per frame of its words reaches this floor, and its words last
     // between the two limits in frames per phone, and no more than

@@ -63,7 +63,9 @@ int acceptedPhrase(const UtteranceResult &r, const DecoderSettings &s)
 {
     if (r.voicedFrames < s.minVoicedFrames)
         return -1;
-    if (r.candidate >= 0 && r.ratio >= s.ratioFloor && wordsPass(r.candidateWords, s))
+    const bool plainAgrees =
+        s.candidatePlainFloor > 0.0 || r.plainCandidate != r.candidate || r.plainRatio >= s.candidatePlainFloor;
+    if (r.candidate >= 0 && r.ratio >= s.ratioFloor && plainAgrees && wordsPass(r.candidateWords, s))
         return r.candidate;
     // The phone loop must hear speech: on noise alone it scores no better than
     // a phrase that leaves nearly everything to the noise model.

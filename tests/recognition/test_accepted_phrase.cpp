@@ -49,6 +49,12 @@ private slots:
         QTest::newRow("garbage grammar's phrase scores well") << garbage << 5;
         garbage.ratio = s.ratioFloor - 1;
         QTest::newRow("garbage grammar's phrase scores badly: the plain one is checked") << garbage << 3;
+        UtteranceResult both = base;
+        both.candidate = both.plainCandidate;
+        both.ratio = s.ratioFloor + 1;
+        QTest::newRow("both grammars found the phrase") << both << both.candidate;
+        both.plainRatio = s.candidatePlainFloor - 1;
+        QTest::newRow("both found it, the plain grammar's score far below the phone loop (loud noise)") << both << -1;
 
         UtteranceResult r = base;
         r.voicedFrames = s.minVoicedFrames - 1;
