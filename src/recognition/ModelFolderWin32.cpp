@@ -20,3 +20,9 @@ const char *discardedLogFile()
 {
     return "NUL";
 }
+
+// The user's own temporary folder.
+QString privateScratchFolder()
+{
+    return QDir::tempPath();
+}

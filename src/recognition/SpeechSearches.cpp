@@ -9,6 +9,7 @@
 #include <sphinxbase/fsg_model.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -16,6 +17,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -228,7 +230,11 @@ struct SpeechSearches::Impl {
     int serial = 0;
     std::vector<float> utterance; // the frames fed since begin(), ncep values each
     std::vector<mfcc_t> scratch;
-    std::unique_ptr<QTemporaryDir> scores; // where the shared decoder writes each utterance's senone scores
+    // Where the shared decoder writes each utterance's senone scores: a folder
+    // made for each decode in the user's private scratch folder, or, without
+    // one, a temporary folder kept while the model is loaded.
+    QString scoreDir;
+    std::unique_ptr<QTemporaryDir> keptScores;
 
     ~Impl()
     {
@@ -254,14 +260,22 @@ struct SpeechSearches::Impl {
     // The file of senone scores of the utterance decoded last, empty when none.
     QString lastScores() const
     {
-        const QStringList files = QDir(scores->path()).entryList({"*.sen"}, QDir::Files, QDir::Name);
-        return files.isEmpty() ? QString() : scores->filePath(files.last());
+        const QDir dir(scoreDir);
+        const QStringList files = dir.entryList({"*.sen"}, QDir::Files, QDir::Name);
+        return files.isEmpty() ? QString() : dir.filePath(files.last());
+    }
+    void makeScoreDir() const
+    {
+        if (!keptScores)
+            QDir().mkdir(scoreDir);
     }
     void removeScores() const
     {
-        QDir dir(scores->path());
+        QDir dir(scoreDir);
         for (const QString &f : dir.entryList({"*.sen"}, QDir::Files))
             dir.remove(f);
+        if (!keptScores)
+            QDir().rmdir(scoreDir);
     }
     // Decodes the utterance once more with one search, on the senone scores
     // of file: nothing is computed again.
@@ -304,15 +318,22 @@ QString SpeechSearches::load(const DecoderSettings &settings)
     Impl &d = *m_impl;
     d.settings = settings;
     if (settings.sharedModel) {
-        d.scores = std::make_unique<QTemporaryDir>();
-        if (!d.scores->isValid()) {
-            m_impl = std::make_unique<Impl>();
-            return QStringLiteral("The speech recogniser could not make its temporary folder: %1.")
-                .arg(d.scores->errorString());
+        if (const QString scratch = privateScratchFolder(); !scratch.isEmpty()) {
+            static std::atomic<int> decoders{0};
+            d.scoreDir = QDir(scratch).filePath(
+                QStringLiteral("tellwick-scores-%1-%2").arg(QCoreApplication::applicationPid()).arg(++decoders));
+        } else {
+            d.keptScores = std::make_unique<QTemporaryDir>();
+            if (!d.keptScores->isValid()) {
+                m_impl = std::make_unique<Impl>();
+                return QStringLiteral("The speech recogniser could not make its temporary folder: %1.")
+                    .arg(d.keptScores->errorString());
+            }
+            d.scoreDir = d.keptScores->path();
         }
     }
     for (int i = 0; i < (settings.sharedModel ? 1 : kKinds); ++i) {
-        PsPtr ps = makeDecoder(settings, d.scores ? d.scores->path() : QString());
+        PsPtr ps = makeDecoder(settings, d.scoreDir);
         if (!ps) {
             m_impl = std::make_unique<Impl>();
             return missingModel(settings.modelDir);
@@ -452,6 +473,7 @@ std::array<SearchResult, SpeechSearches::kKinds> SpeechSearches::decode()
     if (d.shared()) {
         // The garbage search scores every senone of every frame; the others
         // read those scores back.
+        d.makeScoreDir();
         results[Garbage] = d.decodeFrames(Garbage);
         const QString scores = d.lastScores();
         results[Plain] = d.decodeScores(Plain, scores);

@@ -10,7 +10,10 @@
 // utterance is heard as well as any later one, and a change of room or
 // microphone does not linger. The garbage search scores every senone of every
 // frame and the decoder writes those scores to a file; the other two searches
-// read them back instead of computing them again.
+// read them back instead of computing them again. The file's folder exists
+// only while an utterance is decoded (in the user's private scratch folder):
+// nothing stays on disk between utterances, nor after a process that ends
+// without cleaning up.
 // With DecoderSettings::sharedModel off, each search has its own decoder and
 // model and computes its own scores (the same decisions, three models in memory).
 

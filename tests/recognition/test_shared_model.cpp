@@ -5,14 +5,20 @@
 #include "recognition/AudioFile.h"
 #include "recognition/SpeechDecoder.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
 const QStringList kPhrases{"computer reload", "computer fire", "jump", "grenade", "quick save", "lights on"};
 
-// The phrases selected while each file is heard, one stream for all files.
-QList<QList<int>> decisions(bool shared, const QStringList &files)
+// The phrases selected while each file is heard, one stream for all files;
+// afterEach runs after each file, the decoder still loaded.
+QList<QList<int>> decisions(bool shared, const QStringList &files, const std::function<void()> &afterEach = {})
 {
     DecoderSettings settings;
     settings.sharedModel = shared;
@@ -29,6 +35,8 @@ QList<QList<int>> decisions(bool shared, const QStringList &files)
                 if (r.phrase >= 0)
                     selected.append(r.phrase);
         out.append(selected);
+        if (afterEach)
+            afterEach();
     }
     return out;
 }
@@ -60,6 +68,34 @@ private slots:
         // And they are the right ones, so that the comparison means something.
         QCOMPARE(shared.mid(0, 4), (QList<QList<int>>{{0}, {1}, {2}, {4}}));
         QCOMPARE(shared.mid(5), (QList<QList<int>>{{}, {}, {}}));
+    }
+
+    // The shared model's senone scores go through a file; in the user's
+    // private scratch folder it lasts one decode, so that nothing is left
+    // between utterances or after a process that ends without cleaning up.
+    void scoreFilesLastOneDecode()
+    {
+        QVERIFY(m_fixture.isValid());
+        QTemporaryDir scratch, temp;
+        QVERIFY(scratch.isValid() && temp.isValid());
+        const QByteArray before = qgetenv("XDG_RUNTIME_DIR"), tempBefore = qgetenv("TMPDIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(scratch.path()));
+        qputenv("TMPDIR", QFile::encodeName(temp.path())); // nor a folder kept in the temporary folder
+        const QStringList files{m_fixture.speak("reload", "computer reload"), m_fixture.speak("jump", "jump")};
+        QStringList left;
+        const QList<QList<int>> shared = decisions(true, files, [&] {
+            // (Other programs, PulseAudio among them, keep their own folders there.)
+            left += QDir(scratch.path()).entryList({"tellwick*"}, QDir::AllEntries | QDir::Hidden);
+            left += QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        });
+        for (const auto &[name, value] : {std::pair{"XDG_RUNTIME_DIR", before}, std::pair{"TMPDIR", tempBefore}}) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+        QCOMPARE(shared, (QList<QList<int>>{{0}, {2}}));
+        QCOMPARE(left, QStringList{});
     }
 };
 
