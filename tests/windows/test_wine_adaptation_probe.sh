@@ -4,7 +4,7 @@
 # Qt and MinGW DLLs), adapts the model to ten sentences that an accented
 # espeak-ng voice reads, keeps the result as a complete trained voice, and
 # recognises that voice's commands with it better than with the shipped model.
-# Usage: test_wine_voice_training.sh ZIP HELPERS_DIR
+# Usage: test_wine_adaptation_probe.sh ZIP HELPERS_DIR
 source "$(dirname "$0")/wine-test.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 
