@@ -4,10 +4,10 @@
 // commands better. A sentence the aligner cannot use is named; a failing or
 // cancelled training leaves the previous model in place.
 #include "SpeechFixture.h"
-#include "recognition/AudioFile.h"
 #include "recognition/SpeechDecoder.h"
 #include "recognition/TrainedVoice.h"
 #include "recognition/VoiceAdaptation.h"
+#include "support/CommandsHeard.h"
 #include "ui/TrainingSentences.h"
 
 #include <QDir>
@@ -35,17 +35,7 @@ int rightCommands(const QString &acousticModel, const QStringList &files)
     SpeechDecoder decoder;
     if (!decoder.load(settings).isEmpty() || !decoder.setPhrases(kCommands).isEmpty())
         return -1;
-    int right = 0;
-    const std::vector<int16_t> silence(16000, 0);
-    for (int i = 0; i < files.size(); ++i) {
-        const AudioFileResult audio = readAudioFile(files[i]);
-        std::vector<UtteranceResult> results = decoder.feed(audio.samples.data(), audio.samples.size());
-        for (const UtteranceResult &r : decoder.feed(silence.data(), silence.size()))
-            results.push_back(r);
-        if (results.size() == 1 && results[0].phrase == i)
-            ++right;
-    }
-    return right;
+    return commandsHeardRight(decoder, files);
 }
 
 } // namespace

@@ -5,10 +5,10 @@
 //   SENTENCES.tsv: recording<TAB>text; COMMANDS.tsv: recording<TAB>phrase;
 //   FOLDER: where the trained voice is kept.
 // Prints "unusable N", "seconds S", "shipped R of N" and "adapted R of N".
-#include "recognition/AudioFile.h"
 #include "recognition/ModelFolder.h"
 #include "recognition/SpeechDecoder.h"
 #include "recognition/TrainedVoice.h"
+#include "support/CommandsHeard.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -46,17 +46,10 @@ int rightCommands(const QString &acousticModel, const QList<QStringList> &comman
         std::fprintf(stderr, "%s\n", qPrintable(e));
         return -1;
     }
-    int right = 0;
-    const std::vector<int16_t> silence(16000, 0);
-    for (int i = 0; i < commands.size(); ++i) {
-        const AudioFileResult audio = readAudioFile(commands[i][0]);
-        std::vector<UtteranceResult> results = decoder.feed(audio.samples.data(), audio.samples.size());
-        for (const UtteranceResult &r : decoder.feed(silence.data(), silence.size()))
-            results.push_back(r);
-        if (results.size() == 1 && results[0].phrase == i)
-            ++right;
-    }
-    return right;
+    QStringList recordings;
+    for (const QStringList &c : commands)
+        recordings.append(c[0]);
+    return commandsHeardRight(decoder, recordings);
 }
 
 } // namespace
