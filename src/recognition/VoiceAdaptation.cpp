@@ -4,6 +4,7 @@
 #include "recognition/AdaptationFeatures.h"
 #include "recognition/AudioFile.h"
 #include "recognition/BaumWelch.h"
+#include "recognition/ModelDictionary.h"
 #include "recognition/SentenceHmm.h"
 
 #include <QDir>
@@ -19,25 +20,15 @@ namespace {
 // The files of a model folder that the adaptation copies unchanged.
 constexpr const char *kCopiedFiles[] = {"mdef", "sendump", "feat.params", "noisedict"};
 
-// Every pronunciation of each word wanted, from the dictionary ("word(2)" is
-// the second), in the dictionary's order.
+// Every pronunciation of each word wanted, from the dictionary, in its order.
 QString readPronunciations(const QString &path, const QSet<QString> &wanted, Pronunciations *out)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (QFile file(path); !file.open(QIODevice::ReadOnly))
         return QStringLiteral("The dictionary %1 could not be read.").arg(QDir::toNativeSeparators(path));
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine().simplified();
-        const qsizetype space = line.indexOf(' ');
-        if (space <= 0)
-            continue;
-        QByteArray head = line.left(space);
-        if (head.endsWith(')') && head.contains('('))
-            head.truncate(head.lastIndexOf('('));
-        const QString word = QString::fromUtf8(head);
-        if (wanted.contains(word))
-            (*out)[word].append(QString::fromLatin1(line.mid(space + 1)).split(QLatin1Char(' ')));
-    }
+    const QHash<QString, QStringList> found = dictionaryPronunciations(path, wanted);
+    for (auto it = found.cbegin(); it != found.cend(); ++it)
+        for (const QString &phones : *it)
+            (*out)[it.key()].append(phones.split(QLatin1Char(' ')));
     return {};
 }
 
