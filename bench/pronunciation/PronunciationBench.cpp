@@ -3,13 +3,13 @@
 // dictionary's, and what the recogniser makes of speech with each one's phones.
 // bench/pronunciation/run builds the speech and prints the figures.
 
-#include "recognition/AudioFile.h"
-#include "recognition/EspeakPronunciation.h"
-#include "recognition/FliteApi.h"
-#include "recognition/FlitePronunciation.h"
-#include "recognition/ModelFolder.h"
-#include "recognition/PhraseText.h"
-#include "recognition/SpeechDecoder.h"
+#include "recognition/audio/AudioFile.h"
+#include "recognition/engine/PhraseText.h"
+#include "recognition/engine/SpeechDecoder.h"
+#include "recognition/model/ModelFolder.h"
+#include "recognition/pronunciation/EspeakPronunciation.h"
+#include "recognition/pronunciation/FliteApi.h"
+#include "recognition/pronunciation/FlitePronunciation.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,9 +7,9 @@
 
 #include "ProcessCpu.h"
 
-#include "recognition/ModelCheck.h"
-#include "recognition/ModelFolder.h"
-#include "recognition/SpeechDecoder.h"
+#include "recognition/engine/SpeechDecoder.h"
+#include "recognition/model/ModelCheck.h"
+#include "recognition/model/ModelFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

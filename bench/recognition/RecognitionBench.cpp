@@ -10,9 +10,9 @@
 // are heard in manifest order as one stream; each is also heard as the first
 // utterance of a fresh decoder.
 
-#include "recognition/AudioFile.h"
-#include "recognition/SpeechDecoder.h"
-#include "recognition/TrainedVoice.h"
+#include "recognition/adaptation/TrainedVoice.h"
+#include "recognition/audio/AudioFile.h"
+#include "recognition/engine/SpeechDecoder.h"
 
 #include <QCoreApplication>
 #include <QDir>

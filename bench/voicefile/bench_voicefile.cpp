@@ -3,9 +3,9 @@
 // program holds with each one open; and its peak with the largest file it
 // reads, of the most lines such a file can have.
 #include "history/TextFile.h"
-#include "ui/Form1.h"
 #include "ui/General.h"
-#include "ui/SysTrayModule.h"
+#include "ui/tray/SysTrayModule.h"
+#include "ui/window/Form1.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

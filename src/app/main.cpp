@@ -2,8 +2,8 @@
 #include "app/DisplayCheck.h"
 #include "history/DataFolder.h"
 #include "playback/QtPlayback.h"
-#include "ui/Form1.h"
 #include "ui/MessageBox.h"
+#include "ui/window/Form1.h"
 
 #include <QApplication>
 

@@ -2,9 +2,9 @@
 
 #include "profiles/Form2.h"
 #include "profiles/ProfileEntry.h"
-#include "ui/Form1.h"
 #include "ui/General.h"
 #include "ui/MessageBox.h"
+#include "ui/window/Form1.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "recognition/Modes.h"
 
 #include "recognition/SpeechListBox.h"
-#include "ui/Form1.h"
 #include "ui/General.h"
 #include "ui/MessageBox.h"
+#include "ui/window/Form1.h"
 
 Modes::Modes(Form1 &form) : m_form(form)
 {

@@ -1,8 +1,8 @@
 #include "recognition/RecognitionWorker.h"
 
-#include "recognition/FileInput.h"
-#include "recognition/MicrophoneInput.h"
-#include "recognition/PhraseText.h"
+#include "recognition/audio/FileInput.h"
+#include "recognition/audio/MicrophoneInput.h"
+#include "recognition/engine/PhraseText.h"
 
 namespace {
 constexpr qint64 kLevelIntervalMs = 100;

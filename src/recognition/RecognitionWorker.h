@@ -4,8 +4,8 @@
 // Each start carries a session number that every report repeats, so that the
 // widget can drop reports of a session it has already ended.
 
-#include "recognition/InputLevel.h"
-#include "recognition/SpeechDecoder.h"
+#include "recognition/audio/InputLevel.h"
+#include "recognition/engine/SpeechDecoder.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "recognition/SpeechListBox.h"
 
-#include "recognition/ModelFolder.h"
 #include "recognition/RecognitionWorker.h"
+#include "recognition/model/ModelFolder.h"
 
 #include <QThread>
 

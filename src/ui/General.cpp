@@ -1,7 +1,7 @@
 #include "ui/General.h"
 
 #include "recognition/SpeechListBox.h"
-#include "ui/Form1.h"
+#include "ui/window/Form1.h"
 
 General::General(Form1 &form) : m_form(form), m_state(form.state()) {}
 

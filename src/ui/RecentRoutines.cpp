@@ -3,8 +3,8 @@
 
 #include "history/TextFile.h"
 #include "profiles/ProfileEntry.h"
-#include "ui/Form1.h"
 #include "ui/MessageBox.h"
+#include "ui/window/Form1.h"
 
 #include <QDir>
 

@@ -1,10 +1,10 @@
 // What runs when the main window loads: the start of the program.
-#include "ui/Form1.h"
+#include "ui/window/Form1.h"
 
 #include "ui/General.h"
-#include "ui/MicrophoneMenu.h"
-#include "ui/VoiceTrainingMenu.h"
 #include "ui/desktop/DesktopControl.h"
+#include "ui/microphone/MicrophoneMenu.h"
+#include "ui/training/VoiceTrainingMenu.h"
 
 void Form1::Form_Load()
 {

@@ -7,8 +7,8 @@
 #include "history/TextFile.h"
 #include "profiles/VoiceFile.h"
 #include "recognition/SpeechListBox.h"
-#include "ui/Form1.h"
 #include "ui/MessageBox.h"
+#include "ui/window/Form1.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,9 +6,9 @@
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/WidgetHelpers.h"
-#include "ui/Form1.h"
 #include "ui/General.h"
-#include "ui/SysTrayModule.h"
+#include "ui/tray/SysTrayModule.h"
+#include "ui/window/Form1.h"
 
 #include <QApplication>
 #include <QLabel>

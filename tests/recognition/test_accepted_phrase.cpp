@@ -3,7 +3,7 @@
 // either way only when each of its words holds against the phone loop on its
 // own frames.
 
-#include "recognition/SpeechDecoder.h"
+#include "recognition/engine/SpeechDecoder.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // Audio reaches the recogniser as 16 kHz mono 16-bit, whatever it came in as.
 
 #include "SpeechFixture.h"
-#include "recognition/AudioFile.h"
-#include "recognition/PcmConverter.h"
+#include "recognition/audio/AudioFile.h"
+#include "recognition/audio/PcmConverter.h"
 
 #include <QFile>
 #include <QTest>

@@ -2,10 +2,10 @@
 // by hand: two phones (silence and AA) of three states, one codebook each of
 // two one-dimensional Gaussians, and frames that are silence, then AA, then
 // silence again.
-#include "recognition/AcousticModelFiles.h"
-#include "recognition/BaumWelch.h"
-#include "recognition/MapUpdate.h"
-#include "recognition/SentenceHmm.h"
+#include "recognition/adaptation/AcousticModelFiles.h"
+#include "recognition/adaptation/BaumWelch.h"
+#include "recognition/adaptation/MapUpdate.h"
+#include "recognition/adaptation/SentenceHmm.h"
 
 #include <QTest>
 

@@ -3,9 +3,9 @@
 // process) is refused with the missing-model message; damage it survives
 // leaves a decoder that works. The same refusal reaches the speech list box.
 
-#include "recognition/ModelFolder.h"
-#include "recognition/SpeechDecoder.h"
 #include "recognition/SpeechListBox.h"
+#include "recognition/engine/SpeechDecoder.h"
+#include "recognition/model/ModelFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // espeak-ng's pronunciations for words the dictionary lacks: its phonemes in
 // the model's phones.
 
-#include "recognition/EspeakPronunciation.h"
+#include "recognition/pronunciation/EspeakPronunciation.h"
 
 #include <QTest>
 

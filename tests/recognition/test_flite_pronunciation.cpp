@@ -2,8 +2,8 @@
 // Windows build): its phones in the model's notation, numbers and letter runs
 // read the way flite reads them, and nothing for what it cannot spell.
 
-#include "recognition/FlitePronunciation.h"
-#include "recognition/ModelFolder.h"
+#include "recognition/model/ModelFolder.h"
+#include "recognition/pronunciation/FlitePronunciation.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,11 +3,11 @@
 // them selects its phrase with flite's pronunciations, the Windows build's.
 
 #include "SpeechFixture.h"
-#include "recognition/AudioFile.h"
-#include "recognition/FlitePronunciation.h"
-#include "recognition/ModelFolder.h"
-#include "recognition/PhraseText.h"
-#include "recognition/SpeechDecoder.h"
+#include "recognition/audio/AudioFile.h"
+#include "recognition/engine/PhraseText.h"
+#include "recognition/engine/SpeechDecoder.h"
+#include "recognition/model/ModelFolder.h"
+#include "recognition/pronunciation/FlitePronunciation.h"
 
 #include <QDir>
 #include <QFile>

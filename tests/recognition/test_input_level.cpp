@@ -1,6 +1,6 @@
 // The level meter's reading: the peak since the last reading, in decibels
 // from 60 dB below full scale (0) to full scale (1).
-#include "recognition/InputLevel.h"
+#include "recognition/audio/InputLevel.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // The text side of recognition: how phrases become grammar words, and how a
 // hypothesis becomes the words that were spoken.
 
-#include "recognition/PhraseText.h"
+#include "recognition/engine/PhraseText.h"
 
 #include <QTest>
 

@@ -2,8 +2,8 @@
 // decoders, each with its own model, give on the same recordings.
 
 #include "SpeechFixture.h"
-#include "recognition/AudioFile.h"
-#include "recognition/SpeechDecoder.h"
+#include "recognition/audio/AudioFile.h"
+#include "recognition/engine/SpeechDecoder.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -3,10 +3,10 @@
 // that keeps noise from selecting a phrase.
 
 #include "SpeechFixture.h"
-#include "recognition/AudioFile.h"
-#include "recognition/ComfortNoise.h"
-#include "recognition/SpeechDecoder.h"
-#include "recognition/VoicingDetector.h"
+#include "recognition/audio/AudioFile.h"
+#include "recognition/engine/ComfortNoise.h"
+#include "recognition/engine/SpeechDecoder.h"
+#include "recognition/engine/VoicingDetector.h"
 
 #include <QTest>
 

@@ -4,11 +4,11 @@
 // commands better. A sentence the aligner cannot use is named; a failing or
 // cancelled training leaves the previous model in place.
 #include "SpeechFixture.h"
-#include "recognition/SpeechDecoder.h"
-#include "recognition/TrainedVoice.h"
-#include "recognition/VoiceAdaptation.h"
+#include "recognition/adaptation/TrainedVoice.h"
+#include "recognition/adaptation/VoiceAdaptation.h"
+#include "recognition/engine/SpeechDecoder.h"
 #include "support/CommandsHeard.h"
-#include "ui/TrainingSentences.h"
+#include "ui/training/TrainingSentences.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 // recording i must select phrase i, exactly once, by the end of a second of
 // silence after it.
 
-#include "recognition/AudioFile.h"
-#include "recognition/SpeechDecoder.h"
+#include "recognition/audio/AudioFile.h"
+#include "recognition/engine/SpeechDecoder.h"
 
 #include <QStringList>
 

@@ -4,9 +4,9 @@
 #include "recognition/SpeechListBox.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
-#include "ui/Form1.h"
 #include "ui/General.h"
-#include "ui/SysTrayModule.h"
+#include "ui/tray/SysTrayModule.h"
+#include "ui/window/Form1.h"
 
 #include <functional>
 #include <memory>

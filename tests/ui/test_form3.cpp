@@ -1,8 +1,8 @@
 // The credits window: its text, the scroll to the label's last pixel, and the
 // clicks that end it early.
 
-#include "ui/CreditsText.h"
-#include "ui/Form3.h"
+#include "ui/help/CreditsText.h"
+#include "ui/help/Form3.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // Help and Donate: which documents are asked for, in which order.
 
-#include "ui/HelpCommands.h"
 #include "ui/Settings.h"
+#include "ui/help/HelpCommands.h"
 
 #include <QDir>
 #include <QTemporaryDir>

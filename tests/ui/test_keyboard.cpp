@@ -3,8 +3,8 @@
 #include "MainWindowFixture.h"
 #include "profiles/Form2.h"
 #include "support/WidgetHelpers.h"
-#include "ui/Form3.h"
-#include "ui/HelpCommands.h"
+#include "ui/help/Form3.h"
+#include "ui/help/HelpCommands.h"
 
 #include <QLabel>
 #include <QLineEdit>

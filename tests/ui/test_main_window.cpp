@@ -3,9 +3,9 @@
 #include "recognition/SpeechListBox.h"
 #include "support/Fifo.h"
 #include "support/WidgetHelpers.h"
-#include "ui/Form3.h"
-#include "ui/HelpCommands.h"
-#include "ui/StatusLine.h"
+#include "ui/help/Form3.h"
+#include "ui/help/HelpCommands.h"
+#include "ui/window/StatusLine.h"
 
 #include <QMenuBar>
 #include <QProcess>

@@ -1,7 +1,7 @@
 // The microphone choice: its file, the Microphone menu's entries, and the
 // fall-back when the chosen device is not connected.
 #include "support/ProgramFolder.h"
-#include "ui/MicrophoneChoice.h"
+#include "ui/microphone/MicrophoneChoice.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 // used by Hands Free; a chosen device that is gone at the next start falls
 // back to the default with one message.
 #include "MainWindowFixture.h"
-#include "ui/MicrophoneMenu.h"
+#include "ui/microphone/MicrophoneMenu.h"
 
 #include <QAudioDevice>
 #include <QMediaDevices>

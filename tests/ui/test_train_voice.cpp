@@ -5,11 +5,11 @@
 // failing training keep the trained voice there was; Forget goes back to the
 // shipped model.
 #include "MainWindowFixture.h"
-#include "recognition/ModelFolder.h"
-#include "recognition/TrainedVoice.h"
-#include "ui/StatusLine.h"
-#include "ui/TrainVoiceDialog.h"
-#include "ui/VoiceTrainingMenu.h"
+#include "recognition/adaptation/TrainedVoice.h"
+#include "recognition/model/ModelFolder.h"
+#include "ui/training/TrainVoiceDialog.h"
+#include "ui/training/VoiceTrainingMenu.h"
+#include "ui/window/StatusLine.h"
 
 #include <QDir>
 #include <QFileInfo>

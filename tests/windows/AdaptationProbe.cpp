@@ -5,9 +5,9 @@
 //   SENTENCES.tsv: recording<TAB>text; COMMANDS.tsv: recording<TAB>phrase;
 //   FOLDER: where the trained voice is kept.
 // Prints "unusable N", "seconds S", "shipped R of N" and "adapted R of N".
-#include "recognition/ModelFolder.h"
-#include "recognition/SpeechDecoder.h"
-#include "recognition/TrainedVoice.h"
+#include "recognition/adaptation/TrainedVoice.h"
+#include "recognition/engine/SpeechDecoder.h"
+#include "recognition/model/ModelFolder.h"
 #include "support/CommandsHeard.h"
 
 #include <QCoreApplication>

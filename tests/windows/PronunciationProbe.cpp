@@ -1,7 +1,7 @@
 // Prints the phones that the Windows build's generator gives each word of its
 // command line, one "word<TAB>phones" line each, for the wine tests to compare
 // with what the Linux build gives.
-#include "recognition/FlitePronunciation.h"
+#include "recognition/pronunciation/FlitePronunciation.h"
 
 #include <QCoreApplication>
 #include <QStringList>

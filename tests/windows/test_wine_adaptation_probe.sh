@@ -21,7 +21,7 @@ while IFS= read -r sentence && [ "$i" -lt 10 ]; do
   i=$((i + 1))
   speak "$work/speech/s$i.wav" "$sentence" || fail "espeak-ng could not speak \"$sentence\""
   printf '%s\t%s\n' "$(windows_path "$work/speech/s$i.wav")" "$sentence"
-done < <(sed -n 's/^.*QStringLiteral("\(.*\)")[,}; ]*$/\1/p' "$top/src/ui/TrainingSentences.cpp") >"$work/sentences.tsv"
+done < <(sed -n 's/^.*QStringLiteral("\(.*\)")[,}; ]*$/\1/p' "$top/src/ui/training/TrainingSentences.cpp") >"$work/sentences.tsv"
 [ "$i" -eq 10 ] || fail "the training sentences were not found"
 i=0
 for command in "computer reload" "computer fire" "computer shields up" "computer open map" "computer medkit" \

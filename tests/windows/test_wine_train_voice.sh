@@ -32,7 +32,7 @@ maps_name() {
 
 folder="$work/Tellwick"
 prepare_folder "$folder" Game $'[Game]\r\ncomputer\r\nfire\r\nfired\xaccr\r\nreload\r\nreloaded\xaccr\r\n'
-mapfile -t sentences < <(sed -n 's/^.*QStringLiteral("\(.*\)")[,}; ]*$/\1/p' "$top/src/ui/TrainingSentences.cpp")
+mapfile -t sentences < <(sed -n 's/^.*QStringLiteral("\(.*\)")[,}; ]*$/\1/p' "$top/src/ui/training/TrainingSentences.cpp")
 [ "${#sentences[@]}" -eq 40 ] || fail "the dialog's 40 sentences were not found (${#sentences[@]})"
 start_tellwick "$folder"
 choose t

@@ -2,10 +2,10 @@
 
 #include "recognition/Modes.h"
 #include "recognition/SpeechListBox.h"
-#include "ui/Form1.h"
 #include "ui/MessageBox.h"
 #include "ui/desktop/ListeningKeyDialog.h"
 #include "ui/desktop/ProgramDialog.h"
+#include "ui/window/Form1.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,0 +1,80 @@
+#include "recognition/engine/PhraseVerification.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMinSpeechFrames = 20; // phone-loop frames that make an utterance speech
+// A word shorter than this (150 ms: "of", "the") says less by its score, and
+// only has to reach kShortWordShare times the floor.
+constexpr int kShortWordFrames = 15;
+constexpr double kShortWordShare = 1.5;
+
+bool isFiller(const QString &word)
+{
+    return word.startsWith(QLatin1Char('<')) || word.startsWith(QLatin1Char('['));
+}
+
+// The phone loop's acoustic score over frames [start, end], segments that
+// overlap the span counted in proportion.
+double loopScoreOver(const SearchResult &loop, int start, int end)
+{
+    double score = 0;
+    for (const Segment &s : loop.segments) {
+        const int from = std::max(start, s.start), to = std::min(end, s.end);
+        if (to < from)
+            continue;
+        score += double(s.ascr) * (to - from + 1) / (s.end - s.start + 1);
+    }
+    return score;
+}
+
+bool wordsPass(const std::vector<WordScore> &words, const DecoderSettings &s)
+{
+    if (s.wordFloor > 0.0)
+        return true;
+    if (words.empty())
+        return false;
+    return std::all_of(words.begin(), words.end(), [&](const WordScore &w) {
+        const double floor = w.frames < kShortWordFrames ? kShortWordShare * s.wordFloor : s.wordFloor;
+        return w.frames > 0 && w.frames >= s.minWordFramesPerPhone * w.phones && w.ratio >= floor;
+    });
+}
+
+} // namespace
+
+std::vector<WordScore> wordScores(const SearchResult &phrase, const SearchResult &loop,
+                                  const std::vector<int> &wordPhones)
+{
+    std::vector<WordScore> words;
+    for (const Segment &s : phrase.segments) {
+        if (isFiller(s.word))
+            continue;
+        WordScore w;
+        w.frames = s.end - s.start + 1;
+        w.phones = words.size() < wordPhones.size() ? wordPhones[words.size()] : 1;
+        w.ratio = w.frames > 0 ? (s.ascr - loopScoreOver(loop, s.start, s.end)) / w.frames : -1e9;
+        words.push_back(w);
+    }
+    return words;
+}
+
+int acceptedPhrase(const UtteranceResult &r, const DecoderSettings &s)
+{
+    if (r.voicedFrames < s.minVoicedFrames)
+        return -1;
+    const bool plainAgrees =
+        s.candidatePlainFloor > 0.0 || r.plainCandidate != r.candidate || r.plainRatio >= s.candidatePlainFloor;
+    if (r.candidate >= 0 && r.ratio >= s.ratioFloor && plainAgrees && wordsPass(r.candidateWords, s))
+        return r.candidate;
+    // The phone loop must hear speech: on noise alone it scores no better than
+    // a phrase that leaves nearly everything to the noise model.
+    if (r.plainCandidate < 0 || r.phones <= 0 || s.verifyFloor > 0.0 || r.loopFrames < kMinSpeechFrames)
+        return -1;
+    const double framesPerPhone = double(r.wordFrames) / r.phones;
+    if (r.plainRatio >= s.verifyFloor && framesPerPhone >= s.minFramesPerPhone &&
+        framesPerPhone <= s.maxFramesPerPhone && r.frames - r.wordFrames <= s.maxOutsideFrames &&
+        r.loopFrames - r.wordFrames <= s.maxUncoveredFrames && wordsPass(r.plainWords, s))
+        return r.plainCandidate;
+    return -1;
+}

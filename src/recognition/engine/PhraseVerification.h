@@ -1,0 +1,15 @@
+#pragma once
+// Whether an utterance's scores select a phrase, and the word-by-word scores
+// that one of the checks reads.
+
+#include "recognition/engine/DecoderSettings.h"
+#include "recognition/engine/SpeechSearches.h"
+
+// The phrase an utterance selects under settings' floors and limits, or -1.
+int acceptedPhrase(const UtteranceResult &r, const DecoderSettings &settings);
+
+// Each word of a phrase search's best path, scored against the phone loop's
+// best path over the same frames: a wrong word scores far below the loop even
+// where the rest of the phrase, and so the phrase's mean, scores well.
+std::vector<WordScore> wordScores(const SearchResult &phrase, const SearchResult &loop,
+                                  const std::vector<int> &wordPhones);

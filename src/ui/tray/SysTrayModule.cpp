@@ -1,0 +1,148 @@
+#include "ui/tray/SysTrayModule.h"
+
+#include "recognition/Modes.h"
+#include "ui/General.h"
+#include "ui/tray/ModeIcon.h"
+#include "ui/window/Form1.h"
+#include "ui/window/StatusText.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+
+#include <cstdlib>
+
+SysTrayModule::SysTrayModule(Form1 &form)
+    : m_form(form), m_endProcess([] { std::_Exit(0); }), m_trayAvailable(&QSystemTrayIcon::isSystemTrayAvailable)
+{
+}
+
+SysTrayModule::~SysTrayModule() = default;
+
+void SysTrayModule::AddTrayIcon()
+{
+    if (!m_icon) {
+        m_icon = std::make_unique<QSystemTrayIcon>(modeIcon(m_form.windowIcon(), m_mode));
+        m_icon->setToolTip(StatusText::trayTip(m_mode));
+        QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, &m_form,
+                         [this](QSystemTrayIcon::ActivationReason reason) { TrayMessage(messageOf(reason)); });
+    }
+    m_icon->show();
+}
+
+void SysTrayModule::showMode(ProgramMode mode)
+{
+    if (mode == m_mode)
+        return;
+    m_mode = mode;
+    if (m_icon) {
+        m_icon->setIcon(modeIcon(m_form.windowIcon(), m_mode));
+        m_icon->setToolTip(StatusText::trayTip(m_mode));
+    }
+}
+
+void SysTrayModule::RemoveTrayIcon()
+{
+    if (m_icon)
+        m_icon->hide();
+}
+
+bool SysTrayModule::iconVisible() const
+{
+    return m_icon && m_icon->isVisible();
+}
+
+int SysTrayModule::messageOf(QSystemTrayIcon::ActivationReason reason)
+{
+    switch (reason) {
+    case QSystemTrayIcon::Trigger:
+        return LeftButtonUp;
+    case QSystemTrayIcon::DoubleClick:
+        return LeftButtonDoubleClick;
+    case QSystemTrayIcon::Context:
+        return RightButtonUp;
+    default:
+        return 0;
+    }
+}
+
+void SysTrayModule::TrayMessage(int message)
+{
+    switch (message) {
+    case LeftButtonUp:
+        m_form.show();
+        m_form.raise();
+        m_form.activateWindow();
+        if (m_form.isEnabled()) // a disabled window cannot take the focus
+            m_form.setFocus();
+        break;
+    case LeftButtonDoubleClick:
+        m_form.show();
+        m_form.raise();
+        m_form.activateWindow();
+        break;
+    case RightButtonUp:
+        m_form.activateWindow();
+        showTrayMenu();
+        break;
+    default:
+        break;
+    }
+}
+
+void SysTrayModule::showTrayMenu()
+{
+    m_form.MnuRShowTellwick->setText(m_form.isVisible() ? QStringLiteral("Hide Tellwick")
+                                                        : QStringLiteral("Restore Tellwick"));
+    m_form.MnuIconRightClick->popup(QCursor::pos());
+}
+
+void SysTrayModule::hideWindow()
+{
+    if (m_trayAvailable()) {
+        m_form.hide();
+        return;
+    }
+    // The window has no minimise button of its own, and some window managers
+    // refuse to minimise a window without one.
+    if (!m_form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint))
+        m_form.setWindowFlag(Qt::WindowMinimizeButtonHint, true);
+    m_form.showMinimized();
+}
+
+void SysTrayModule::MnuHideTellwick_Click()
+{
+    hideWindow();
+}
+
+void SysTrayModule::MnuRShowTellwick_Click()
+{
+    if (m_form.isVisible()) {
+        hideWindow();
+    } else {
+        m_form.show();
+        m_form.raise();
+        m_form.activateWindow();
+    }
+}
+
+void SysTrayModule::MnuExit_Click()
+{
+    m_form.state().ExitRequested = true;
+    m_form.close();
+}
+
+bool SysTrayModule::Form_Unload()
+{
+    if (!m_form.state().ExitRequested) {
+        hideWindow();
+        return false;
+    }
+    RemoveTrayIcon();
+    m_form.modes().MnuDisable_Click();
+    General &general = m_form.general();
+    general.WriteLog(general.stampedLine(QStringLiteral("Tellwick closed on ")));
+    for (int i = 0; i < 4; ++i)
+        general.WriteLog(QString());
+    m_endProcess();
+    return true;
+}

@@ -1,0 +1,25 @@
+// The Help menu: the readme, the donation page and the credits.
+#include "ui/window/Form1.h"
+
+#include "ui/MessageBox.h"
+#include "ui/help/Form3.h"
+#include "ui/help/HelpCommands.h"
+
+void Form1::MnuHelp_Click()
+{
+    if (!OpenHelp(m_programFolder, *m_opener))
+        ShowWarning(this, noHelpViewerMessage(m_programFolder));
+}
+
+void Form1::MnuDonate_Click()
+{
+    OpenDonationPage(*m_opener);
+}
+
+void Form1::MnuAbout_Click()
+{
+    if (!m_form3)
+        m_form3 = std::make_unique<Form3>(this);
+    setEnabled(false);
+    m_form3->showCredits();
+}

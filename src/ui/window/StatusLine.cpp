@@ -1,0 +1,76 @@
+#include "ui/window/StatusLine.h"
+
+#include "ui/window/StatusText.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+
+#include <algorithm>
+
+StatusLine::StatusLine(QWidget *parent) : QWidget(parent)
+{
+    setAccessibleName(QStringLiteral("Status line"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    m_mode = new QLabel(this);
+    m_mode->setObjectName(QStringLiteral("StatusMode"));
+    QFont bold = m_mode->font();
+    bold.setBold(true);
+    m_mode->setFont(bold);
+    m_meter = new QProgressBar(this);
+    m_meter->setObjectName(QStringLiteral("StatusLevel"));
+    m_meter->setAccessibleName(QStringLiteral("Input level"));
+    m_meter->setRange(0, 100);
+    m_meter->setTextVisible(false);
+    m_meter->setFixedSize(60, 10);
+    m_utterance = new QLabel(this);
+    m_utterance->setObjectName(QStringLiteral("StatusUtterance"));
+    m_utterance->setMinimumWidth(0);
+    m_utterance->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout->addWidget(m_mode);
+    layout->addWidget(m_meter);
+    layout->addWidget(m_utterance, 1);
+    m_utterance->installEventFilter(this); // the text is shortened to the label's width
+}
+
+void StatusLine::showStatus(const StatusText &status)
+{
+    m_mode->setText(status.modeText());
+    m_meter->setVisible(status.levelShown());
+    m_meter->setValue(status.levelPercent());
+    m_text = status.text();
+    setAccessibleDescription(m_text);
+    if (status.utteranceText() != m_utteranceText) {
+        m_utteranceText = status.utteranceText();
+        // Readers of the screen get the whole text, not the shortened one.
+        m_utterance->setAccessibleName(m_utteranceText);
+        m_utterance->setToolTip(m_utteranceText);
+        elide();
+    }
+}
+
+int StatusLine::levelPercent() const
+{
+    return m_meter->value();
+}
+
+bool StatusLine::levelShown() const
+{
+    return !m_meter->isHidden();
+}
+
+bool StatusLine::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_utterance && event->type() == QEvent::Resize)
+        elide();
+    return QWidget::eventFilter(watched, event);
+}
+
+void StatusLine::elide()
+{
+    m_utterance->setText(
+        m_utterance->fontMetrics().elidedText(m_utteranceText, Qt::ElideRight, std::max(0, m_utterance->width())));
+}

@@ -1,0 +1,86 @@
+#include "ui/window/StatusText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString modeName(ProgramMode mode)
+{
+    return mode == ProgramMode::HandsFree ? QStringLiteral("Hands Free") : QStringLiteral("Editor");
+}
+
+} // namespace
+
+void StatusText::enterMode(ProgramMode mode)
+{
+    m_mode = mode;
+    m_level = 0.0;
+    m_utterance.clear();
+}
+
+void StatusText::setLevel(double level)
+{
+    if (m_mode == ProgramMode::HandsFree)
+        m_level = std::clamp(level, 0.0, 1.0);
+}
+
+void StatusText::heard(const QString &words, bool accepted)
+{
+    if (m_mode != ProgramMode::HandsFree || accepted)
+        return;
+    m_utterance = words.isEmpty() ? QStringLiteral("Heard something that is not a command")
+                                  : QStringLiteral("Heard %1: not a command").arg(quoted(words));
+}
+
+void StatusText::phraseRecognised(const QString &phrase)
+{
+    if (m_mode == ProgramMode::HandsFree)
+        m_utterance = QStringLiteral("%1 recognised").arg(quoted(phrase));
+}
+
+void StatusText::commandSent(const QString &phrase)
+{
+    if (m_mode == ProgramMode::HandsFree)
+        m_utterance = QStringLiteral("%1: command sent").arg(quoted(phrase));
+}
+
+void StatusText::told(const QString &text)
+{
+    if (m_mode == ProgramMode::HandsFree)
+        m_utterance = text;
+}
+
+QString StatusText::modeText() const
+{
+    if (m_mode == ProgramMode::HandsFree && m_trainedVoice)
+        return modeName(m_mode) + QStringLiteral(" (trained voice)");
+    return modeName(m_mode);
+}
+
+int StatusText::levelPercent() const
+{
+    return levelShown() ? int(std::lround(m_level * 100.0)) : 0;
+}
+
+QString StatusText::utteranceText() const
+{
+    if (m_mode == ProgramMode::Editor)
+        return QStringLiteral("Not listening");
+    return m_utterance.isEmpty() ? QStringLiteral("Listening") : m_utterance;
+}
+
+QString StatusText::text() const
+{
+    return modeText() + QStringLiteral(": ") + utteranceText();
+}
+
+QString StatusText::trayTip(ProgramMode mode)
+{
+    return QStringLiteral("Tellwick: ") + modeName(mode);
+}
