@@ -34,9 +34,9 @@ int main(int argc, char *argv[])
     form.Form_Load();
     form.showCentred();
     if (data.path.isEmpty())
-        ShowWarning(&form, datafolder::noWritableFolderMessage(data, programFolder));
+        showWarning(&form, datafolder::noWritableFolderMessage(data, programFolder));
     // Where keys cannot be sent (no X display), the user hears of it once, now.
-    playback::setPlaybackNoticeHandler([&form](const QString &message) { ShowWarning(&form, message); });
+    playback::setPlaybackNoticeHandler([&form](const QString &message) { showWarning(&form, message); });
     playback::checkPlaybackDisplay();
     return QApplication::exec();
 }

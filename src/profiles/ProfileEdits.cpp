@@ -89,7 +89,7 @@ void ProfileEdits::MnuEditWord_Click()
 void ProfileEdits::MnuEditPCS_Click()
 {
     const QString app = m_form.ObApp->selectedText();
-    const QString pcs = m_form.general().SelectedPcs();
+    const QString pcs = m_form.general().selectedPcs();
     openDialog(DialogKind::EditPcs,
                QStringLiteral("Please decide on a Pre-Command String for the App/Game ") + quoted(app) +
                    QStringLiteral(". If you do not want a PCS you can leave the box blank"),
@@ -103,14 +103,14 @@ void ProfileEdits::Text1_Enter()
         return;
     const QString text = dialog->Text1->text();
     if (profileentry::hasReservedCharacter(text)) {
-        ShowMessage(dialog, profileentry::reservedCharacterMessage(), profileentry::refusalCaption());
+        showMessage(dialog, profileentry::reservedCharacterMessage(), profileentry::refusalCaption());
         dialog->Text1->clear();
         return;
     }
     // Refused before anything is stored; the entry stays for the user to mend.
     const QString unstorable = profileentry::firstUnstorableCharacter(text);
     if (!unstorable.isEmpty()) {
-        ShowMessage(dialog, profileentry::unstorableCharacterMessage(unstorable), profileentry::refusalCaption());
+        showMessage(dialog, profileentry::unstorableCharacterMessage(unstorable), profileentry::refusalCaption());
         return;
     }
 
@@ -140,19 +140,19 @@ void ProfileEdits::createNewVoiceFile(const QString &name)
     const QString path = profileentry::newVoiceFilePath(m_form.dataFolder(), name);
     const profileentry::CreateResult created = profileentry::createEmptyFile(path);
     if (created.outcome == profileentry::CreateOutcome::Exists) {
-        ShowMessage(dialog, QStringLiteral("File already exists. Please choose another name"),
+        showMessage(dialog, QStringLiteral("File already exists. Please choose another name"),
                     profileentry::refusalCaption());
         dialog->Text1->clear();
         return;
     }
     if (created.outcome == profileentry::CreateOutcome::Failed) {
-        ShowWarning(dialog,
+        showWarning(dialog,
                     QStringLiteral("Tellwick could not create the voice file \"%1\": %2\nPlease choose another "
                                    "name.")
                         .arg(QDir::toNativeSeparators(path).replace(QChar(u'\0'), QChar(u'\u2400')), created.error));
         return;
     }
-    ShowMessage(dialog, QStringLiteral("New Tellwick file created"), QStringLiteral("New file"));
+    showMessage(dialog, QStringLiteral("New Tellwick file created"), QStringLiteral("New file"));
     if (m_form2)
         m_form2->hide();
     m_form.setEnabled(true);
@@ -195,14 +195,14 @@ bool ProfileEdits::saveAndReload()
 void ProfileEdits::Com_Enter()
 {
     if (m_form.MnuHandsFree->isChecked()) {
-        ShowMessage(&m_form, QStringLiteral("You cannot edit a command whilst Tellwick is activated"),
+        showMessage(&m_form, QStringLiteral("You cannot edit a command whilst Tellwick is activated"),
                     profileentry::refusalCaption());
         return;
     }
     const QString command = m_form.Com->text();
     const QString unstorable = profileentry::firstUnstorableCharacter(command);
     if (!unstorable.isEmpty()) {
-        ShowMessage(&m_form, profileentry::unstorableCharacterMessage(unstorable), profileentry::refusalCaption());
+        showMessage(&m_form, profileentry::unstorableCharacterMessage(unstorable), profileentry::refusalCaption());
         return;
     }
     profileentry::storeCommand(m_form.state().AppWord, m_form.ObApp->selectedText(), m_form.ObWord->selectedText(),
@@ -217,7 +217,7 @@ void ProfileEdits::Com_Enter()
 void ProfileEdits::MnuDeleteWord_Click()
 {
     const QString word = m_form.ObWord->selectedText();
-    if (AskYesNo(&m_form, QStringLiteral("Are you sure you wish to delete the Word ") + quoted(word) + u'?',
+    if (askYesNo(&m_form, QStringLiteral("Are you sure you wish to delete the Word ") + quoted(word) + u'?',
                  QStringLiteral("Confirm Delete")) != MessageAnswer::Yes)
         return;
     AppState &state = m_form.state();
@@ -230,7 +230,7 @@ void ProfileEdits::MnuDeleteWord_Click()
 void ProfileEdits::MnuAppDelete_Click()
 {
     const QString app = m_form.ObApp->selectedText();
-    if (AskYesNo(&m_form, QStringLiteral("Are you sure you wish to delete the App/Game ") + quoted(app) + u'?',
+    if (askYesNo(&m_form, QStringLiteral("Are you sure you wish to delete the App/Game ") + quoted(app) + u'?',
                  QStringLiteral("Confirm Delete")) != MessageAnswer::Yes)
         return;
     AppState &state = m_form.state();

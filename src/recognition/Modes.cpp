@@ -10,7 +10,7 @@ Modes::Modes(Form1 &form) : m_form(form)
     // Listening that cannot go on (no microphone, a device that failed, no
     // speech model) is told once and ends in editor mode.
     QObject::connect(m_form.ObWord2, &SpeechListBox::listeningFailed, &m_form, [this](const QString &message) {
-        ShowWarning(&m_form, message);
+        showWarning(&m_form, message);
         MnuDisable_Click();
     });
 }
@@ -67,13 +67,13 @@ void Modes::EnterHandsFreeMode()
     m_form.ObWord2->setEditorMode(false);
     m_form.ObWord2->clearPhrases();
     if (m_form.ObWord->count() == 0) {
-        ShowMessage(&m_form, QStringLiteral("You cannot use Tellwick with an empty wordlist!"),
+        showMessage(&m_form, QStringLiteral("You cannot use Tellwick with an empty wordlist!"),
                     QStringLiteral("Error"));
         MnuDisable_Click();
         return;
     }
     // The selection cannot change while the phrases are added, so the PCS is looked up once.
-    const QString pcs = m_form.general().SelectedPcs();
+    const QString pcs = m_form.general().selectedPcs();
     for (int i = 0; i < m_form.ObWord->count(); ++i)
         m_form.ObWord2->addPhrase(phraseOf(pcs, m_form.ObWord->item(i)->text()));
     m_form.ObWord2->setListening(true);
@@ -89,7 +89,7 @@ void Modes::TmrWordFind_Timer()
         return;
     const QString appText = m_form.ObApp->selectedText();
     const AppState &state = m_form.state();
-    const QString pcs = m_form.general().SelectedPcs();
+    const QString pcs = m_form.general().selectedPcs();
     // The PCS and its space are cut off by length, not compared.
     const QString word = pcs.isEmpty() ? phrase : phrase.mid(pcs.size() + 1);
     m_form.ObWord2->clearSelection();

@@ -44,12 +44,12 @@ int General::FindSelectedApp() const
     return m_state.AppWord.FindApp(m_form.ObApp->selectedText());
 }
 
-QString General::SelectedPcs() const
+QString General::selectedPcs() const
 {
     return m_state.AppWord.at(FindSelectedApp(), 0).Command;
 }
 
-void General::ShowSelectedCommand()
+void General::showSelectedCommand()
 {
     m_state.RestoreWordIndex = m_form.ObWord->selectedIndex();
     if (m_state.RestoreWordIndex != -1)
@@ -85,7 +85,7 @@ void General::FillAppList()
         return;
     while (m_state.RestoreWordIndex >= 0 && !obWord->selectIndex(m_state.RestoreWordIndex))
         --m_state.RestoreWordIndex;
-    ShowSelectedCommand();
+    showSelectedCommand();
 }
 
 void General::FillWordList(const QString &profileName)

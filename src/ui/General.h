@@ -21,9 +21,9 @@ public:
     void SetActionsAvailable(bool available);
     int FindSelectedApp() const;
     // The PCS of the profile FindSelectedApp finds.
-    QString SelectedPcs() const;
+    QString selectedPcs() const;
     // Remembers the word list's selection and shows its command, if a word is selected.
-    void ShowSelectedCommand();
+    void showSelectedCommand();
 
     // Voice files. SaveVoiFile returns false (and has told the user) when the
     // file could not be written, or when another program changed it since it

@@ -73,17 +73,17 @@ void setDialogs(Dialogs *replacement)
     current = replacement ? replacement : &realDialogs;
 }
 
-MessageAnswer ShowMessage(QWidget *parent, const QString &text, const QString &caption, MessageIcon icon)
+MessageAnswer showMessage(QWidget *parent, const QString &text, const QString &caption, MessageIcon icon)
 {
     return dialogs().showMessage(parent, {text, caption, icon, MessageButtons::Ok, MessageAnswer::Ok});
 }
 
-void ShowWarning(QWidget *parent, const QString &text)
+void showWarning(QWidget *parent, const QString &text)
 {
-    ShowMessage(parent, text, QStringLiteral("Tellwick"), MessageIcon::Warning);
+    showMessage(parent, text, QStringLiteral("Tellwick"), MessageIcon::Warning);
 }
 
-MessageAnswer AskYesNo(QWidget *parent, const QString &text, const QString &caption, MessageAnswer defaultAnswer)
+MessageAnswer askYesNo(QWidget *parent, const QString &text, const QString &caption, MessageAnswer defaultAnswer)
 {
     return dialogs().showMessage(parent, {text, caption, MessageIcon::None, MessageButtons::YesNo, defaultAnswer});
 }

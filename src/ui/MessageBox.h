@@ -32,9 +32,9 @@ Dialogs &dialogs();
 void setDialogs(Dialogs *replacement);
 
 // Shorthands for the kinds of box the program shows.
-MessageAnswer ShowMessage(QWidget *parent, const QString &text, const QString &caption,
+MessageAnswer showMessage(QWidget *parent, const QString &text, const QString &caption,
                           MessageIcon icon = MessageIcon::Information);
 // A problem the program tells the user about: a warning captioned "Tellwick".
-void ShowWarning(QWidget *parent, const QString &text);
-MessageAnswer AskYesNo(QWidget *parent, const QString &text, const QString &caption,
+void showWarning(QWidget *parent, const QString &text);
+MessageAnswer askYesNo(QWidget *parent, const QString &text, const QString &caption,
                        MessageAnswer defaultAnswer = MessageAnswer::No);

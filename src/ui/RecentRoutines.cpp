@@ -47,7 +47,7 @@ void General::SaveRecentFiles()
     const QString path = dataFile(QStringLiteral("Recent.dat"));
     if (!m_state.RecentFiles.save(path) && !m_recentSaveFailureTold) {
         m_recentSaveFailureTold = true;
-        ShowWarning(&m_form,
+        showWarning(&m_form,
                     QStringLiteral("Tellwick could not write its list of recent files \"%1\". The list will not be "
                                    "remembered the next time Tellwick starts.")
                         .arg(QDir::toNativeSeparators(path)));

@@ -84,7 +84,7 @@ void General::LoadVoiFile()
     if (!read.ok) {
         WriteLog(QString());
         FillAppList();
-        ShowWarning(&m_form, QStringLiteral("Tellwick could not read the voice file \"%1\": %2")
+        showWarning(&m_form, QStringLiteral("Tellwick could not read the voice file \"%1\": %2")
                                  .arg(QDir::toNativeSeparators(path), read.error));
         return;
     }
@@ -95,7 +95,7 @@ void General::LoadVoiFile()
     const QString message = leftOutMessage(path, leftOut, textfile::countUnencodable(decoded.text));
     if (!message.isEmpty() && !m_overflowTold.contains(path)) {
         m_overflowTold.insert(path);
-        ShowWarning(&m_form, message);
+        showWarning(&m_form, message);
     }
 }
 
@@ -124,7 +124,7 @@ bool General::mayReplaceFileOnDisk(const QString &path)
         return true;
     // The reload that follows every save shows the file as it is (or that it is gone).
     if (!deleted)
-        ShowMessage(&m_form,
+        showMessage(&m_form,
                     QStringLiteral("Your last change was not saved. Tellwick now shows the voice file \"%1\" as it "
                                    "is on disk.")
                         .arg(shown),
@@ -147,7 +147,7 @@ bool General::SaveVoiFile()
         m_loadedStamp = textfile::FileStamp::of(bytes);
         return true;
     }
-    ShowWarning(&m_form,
+    showWarning(&m_form,
                 QStringLiteral("Tellwick could not save the voice file \"%1\": %2\nThe file on disk has not been "
                                "changed.")
                     .arg(QDir::toNativeSeparators(m_state.CurrentVoiFile), written.error));

@@ -54,7 +54,7 @@ void TestHelpCommands::help()
     QFETCH(QList<Request>, expected);
     RecordingDocumentOpener opener;
     opener.refused = refused;
-    OpenHelp(folder, opener);
+    openHelp(folder, opener);
     QCOMPARE(opener.requests, expected);
 }
 
@@ -72,7 +72,7 @@ void TestHelpCommands::donateOpensTheOneAddress()
     const QString address = QString::fromLatin1(settings::DonationPageAddress);
     if (fails)
         opener.refused << address;
-    OpenDonationPage(opener);
+    openDonationPage(opener);
     QCOMPARE(opener.requests, (QList<Request>{{Request::Address, address}}));
 }
 

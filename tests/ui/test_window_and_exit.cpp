@@ -99,19 +99,19 @@ private slots:
         form.showCentred();
         form.MnuHideTellwick->trigger();
         QVERIFY(form.isHidden());
-        form.tray().TrayMessage(SysTrayModule::LeftButtonUp);
+        form.tray().trayMessage(SysTrayModule::LeftButtonUp);
         QVERIFY(form.isVisible());
-        form.tray().TrayMessage(SysTrayModule::RightButtonUp);
+        form.tray().trayMessage(SysTrayModule::RightButtonUp);
         QCOMPARE(form.MnuRShowTellwick->text(), QString("Hide Tellwick"));
         form.MnuIconRightClick->close();
         form.MnuRShowTellwick->trigger();
         QVERIFY(form.isHidden());
-        form.tray().TrayMessage(SysTrayModule::RightButtonUp);
+        form.tray().trayMessage(SysTrayModule::RightButtonUp);
         QCOMPARE(form.MnuRShowTellwick->text(), QString("Restore Tellwick"));
         form.MnuIconRightClick->close();
         form.MnuRShowTellwick->trigger();
         QVERIFY(form.isVisible());
-        form.tray().TrayMessage(0x200); // a plain mouse movement over the icon
+        form.tray().trayMessage(0x200); // a plain mouse movement over the icon
         QVERIFY(form.isVisible());
     }
 

@@ -33,7 +33,7 @@ void DesktopControl::start()
     m_programs.load(dataFile(ProgramProfilesFileName));
     m_setting = loadListeningKey(dataFile(ListeningKeyFileName));
     if (const QString error = applyKey(); !error.isEmpty())
-        ShowWarning(&m_form, error);
+        showWarning(&m_form, error);
     m_watcher->start();
 }
 
@@ -163,7 +163,7 @@ void DesktopControl::MnuListeningKey_Click()
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (const QString error = setListeningKey(dialog.setting()); !error.isEmpty())
-        ShowWarning(&m_form, error);
+        showWarning(&m_form, error);
 }
 
 void DesktopControl::MnuProgram_Click()
@@ -176,5 +176,5 @@ void DesktopControl::MnuProgram_Click()
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (const QString error = setProgramOf(profile, dialog.program()); !error.isEmpty())
-        ShowWarning(&m_form, error);
+        showWarning(&m_form, error);
 }

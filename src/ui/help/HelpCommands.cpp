@@ -36,7 +36,7 @@ bool RecordingDocumentOpener::openAddress(const QString &address)
     return !refused.contains(address);
 }
 
-bool OpenHelp(const QString &programFolder, DocumentOpener &opener)
+bool openHelp(const QString &programFolder, DocumentOpener &opener)
 {
     if (opener.openDocument(programFolder + QStringLiteral("/Readme (Html)/index.htm")))
         return true;
@@ -51,7 +51,7 @@ QString noHelpViewerMessage(const QString &programFolder)
              QDir::toNativeSeparators(programFolder + QStringLiteral("/Readme.txt")));
 }
 
-void OpenDonationPage(DocumentOpener &opener)
+void openDonationPage(DocumentOpener &opener)
 {
     opener.openAddress(QString::fromLatin1(settings::DonationPageAddress));
 }

@@ -43,10 +43,10 @@ public:
 
 // Opens programFolder + "/Readme (Html)/index.htm"; when that fails, opens
 // programFolder + "/Readme.txt". Shows nothing; false when neither opened.
-bool OpenHelp(const QString &programFolder, DocumentOpener &opener);
+bool openHelp(const QString &programFolder, DocumentOpener &opener);
 
 // What Help tells the user when no program could open either readme.
 QString noHelpViewerMessage(const QString &programFolder);
 
 // Opens the donation page address of Settings.h. Failures are silent.
-void OpenDonationPage(DocumentOpener &opener);
+void openDonationPage(DocumentOpener &opener);

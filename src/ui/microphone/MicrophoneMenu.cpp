@@ -49,7 +49,7 @@ void MicrophoneMenu::checkDevice()
     const QString message = m_choice.fallBackIfGone(inputDevices());
     m_form.ObWord2->setInputDevice(m_choice.deviceId());
     if (!message.isEmpty())
-        ShowWarning(&m_form, message);
+        showWarning(&m_form, message);
 }
 
 void MicrophoneMenu::fill()
@@ -83,7 +83,7 @@ void MicrophoneMenu::choose(const InputDevice &device)
     const QString error = m_choice.save(filePath());
     if (!error.isEmpty() && !m_saveFailureTold) {
         m_saveFailureTold = true;
-        ShowWarning(&m_form, QStringLiteral("Tellwick could not write its choice of microphone to \"%1\" (%2). The "
+        showWarning(&m_form, QStringLiteral("Tellwick could not write its choice of microphone to \"%1\" (%2). The "
                                             "choice holds until Tellwick ends.")
                                  .arg(QDir::toNativeSeparators(filePath()), error));
     }

@@ -56,7 +56,7 @@ void VoiceTrainingMenu::MnuForgetVoice_Click()
 {
     if (!hasTrainedVoice())
         return;
-    if (AskYesNo(&m_form,
+    if (askYesNo(&m_form,
                  QStringLiteral("Forget your trained voice? Tellwick goes back to its own speech model from the next "
                                 "Hands Free on."),
                  QStringLiteral("Forget My Voice")) != MessageAnswer::Yes)
@@ -64,5 +64,5 @@ void VoiceTrainingMenu::MnuForgetVoice_Click()
     const QString error = trainedvoice::forget(folder());
     apply();
     if (!error.isEmpty())
-        ShowWarning(&m_form, QStringLiteral("Tellwick could not forget the trained voice: %1").arg(error));
+        showWarning(&m_form, QStringLiteral("Tellwick could not forget the trained voice: %1").arg(error));
 }

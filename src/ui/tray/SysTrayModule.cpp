@@ -24,7 +24,7 @@ void SysTrayModule::AddTrayIcon()
         m_icon = std::make_unique<QSystemTrayIcon>(modeIcon(m_form.windowIcon(), m_mode));
         m_icon->setToolTip(StatusText::trayTip(m_mode));
         QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, &m_form,
-                         [this](QSystemTrayIcon::ActivationReason reason) { TrayMessage(messageOf(reason)); });
+                         [this](QSystemTrayIcon::ActivationReason reason) { trayMessage(messageOf(reason)); });
     }
     m_icon->show();
 }
@@ -40,7 +40,7 @@ void SysTrayModule::showMode(ProgramMode mode)
     }
 }
 
-void SysTrayModule::RemoveTrayIcon()
+void SysTrayModule::removeTrayIcon()
 {
     if (m_icon)
         m_icon->hide();
@@ -65,7 +65,7 @@ int SysTrayModule::messageOf(QSystemTrayIcon::ActivationReason reason)
     }
 }
 
-void SysTrayModule::TrayMessage(int message)
+void SysTrayModule::trayMessage(int message)
 {
     switch (message) {
     case LeftButtonUp:
@@ -137,7 +137,7 @@ bool SysTrayModule::Form_Unload()
         hideWindow();
         return false;
     }
-    RemoveTrayIcon();
+    removeTrayIcon();
     m_form.modes().MnuDisable_Click();
     General &general = m_form.general();
     general.WriteLog(general.stampedLine(QStringLiteral("Tellwick closed on ")));

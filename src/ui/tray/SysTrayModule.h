@@ -25,14 +25,14 @@ public:
 
     // Adds the icon; when it is already there nothing changes.
     void AddTrayIcon();
-    void RemoveTrayIcon();
+    void removeTrayIcon();
     bool iconVisible() const;
     // The icon's picture and tooltip tell the mode.
     void showMode(ProgramMode mode);
     QSystemTrayIcon *icon() const { return m_icon.get(); }
 
     // Acts on one mouse message of the icon (514, 515, 517; others do nothing).
-    void TrayMessage(int message);
+    void trayMessage(int message);
     static int messageOf(QSystemTrayIcon::ActivationReason reason);
 
     void MnuHideTellwick_Click();

@@ -35,10 +35,10 @@ void Form1::MnuRecent_Click(int n)
 void Form1::MnuDelCurrent_Click()
 {
     const QString quoted = QLatin1Char('"') + m_state.CurrentVoiFile + QLatin1Char('"');
-    if (AskYesNo(this, QStringLiteral("Are you sure you wish to delete the file ") + quoted + QLatin1Char('?'),
+    if (askYesNo(this, QStringLiteral("Are you sure you wish to delete the file ") + quoted + QLatin1Char('?'),
                  QStringLiteral("Confirm delete"), MessageAnswer::Yes) != MessageAnswer::Yes)
         return;
-    if (AskYesNo(this,
+    if (askYesNo(this,
                  QStringLiteral("Last Chance. Are you ABSOLUTELY sure that you wish to delete the file ") + quoted +
                      QLatin1Char('?'),
                  QStringLiteral("Confirm delete"), MessageAnswer::Yes) != MessageAnswer::Yes)
@@ -46,7 +46,7 @@ void Form1::MnuDelCurrent_Click()
     QFile file(m_state.CurrentVoiFile);
     if (file.exists() && !file.remove()) {
         // Nothing was deleted, so the file stays open and listed.
-        ShowWarning(this, QStringLiteral("Tellwick could not delete the file \"%1\": %2")
+        showWarning(this, QStringLiteral("Tellwick could not delete the file \"%1\": %2")
                               .arg(QDir::toNativeSeparators(m_state.CurrentVoiFile), file.errorString()));
         return;
     }

@@ -7,13 +7,13 @@
 
 void Form1::MnuHelp_Click()
 {
-    if (!OpenHelp(m_programFolder, *m_opener))
-        ShowWarning(this, noHelpViewerMessage(m_programFolder));
+    if (!openHelp(m_programFolder, *m_opener))
+        showWarning(this, noHelpViewerMessage(m_programFolder));
 }
 
 void Form1::MnuDonate_Click()
 {
-    OpenDonationPage(*m_opener);
+    openDonationPage(*m_opener);
 }
 
 void Form1::MnuAbout_Click()

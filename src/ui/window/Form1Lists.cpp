@@ -48,13 +48,13 @@ void Form1::ObWord_MouseDown(Qt::MouseButton button)
         UpdateWordMenu();
         MnuObWord->popup(QCursor::pos());
     } else if (button == Qt::LeftButton) {
-        m_general->ShowSelectedCommand();
+        m_general->showSelectedCommand();
     }
 }
 
 void Form1::ObWord_KeyUp()
 {
-    m_general->ShowSelectedCommand();
+    m_general->showSelectedCommand();
 }
 
 void Form1::ObWord_MenuKey()
@@ -72,7 +72,7 @@ void Form1::ObApp_GotFocus()
     if (ObApp->selectedIndex() == -1)
         return;
     ObApp->setToolTip(QStringLiteral("App/Game: ") + ObApp->selectedText() + QStringLiteral(",") +
-                      QStringLiteral(" PCS: ") + m_general->SelectedPcs());
+                      QStringLiteral(" PCS: ") + m_general->selectedPcs());
 }
 
 void Form1::ObWord_GotFocus()
