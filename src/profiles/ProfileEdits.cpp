@@ -1,10 +1,10 @@
 #include "profiles/ProfileEdits.h"
 
+#include "profiles/CommandTable.h"
+#include "profiles/EditsWindow.h"
 #include "profiles/Form2.h"
 #include "profiles/ProfileEntry.h"
-#include "ui/General.h"
 #include "ui/MessageBox.h"
-#include "ui/window/Form1.h"
 
 #include <QDir>
 #include <QLabel>
@@ -21,7 +21,7 @@ QString quoted(const QString &text)
 
 } // namespace
 
-ProfileEdits::ProfileEdits(Form1 &form) : m_form(form) {}
+ProfileEdits::ProfileEdits(EditsWindow &window) : m_window(window) {}
 
 ProfileEdits::~ProfileEdits()
 {
@@ -35,19 +35,20 @@ Form2 *ProfileEdits::dialog() const
 
 void ProfileEdits::openDialog(DialogKind kind, const QString &label, const QString &initialText, bool selectAll)
 {
-    m_form.setEnabled(false);
+    QWidget &window = m_window.window();
+    window.setEnabled(false);
     if (!m_form2) {
-        m_form2 = new Form2(m_form.windowIcon());
+        m_form2 = new Form2(window.windowIcon());
         QObject::connect(m_form2, &Form2::enterPressed, m_form2, [this] { Text1_Enter(); });
         QObject::connect(m_form2, &Form2::closedByUser, m_form2, [this] { Form2_Unload(); });
     }
     m_form2->setLabelText(label);
-    m_form.state().Kind = kind;
+    m_window.nameDialog().Kind = kind;
     if (selectAll) {
         m_form2->Text1->setText(initialText);
         m_form2->Text1->selectAll();
     }
-    m_form2->showFor(&m_form);
+    m_form2->showFor(&window);
 }
 
 void ProfileEdits::MnuNew_Click()
@@ -63,8 +64,8 @@ void ProfileEdits::MnuAppNewApp_Click()
 
 void ProfileEdits::MnuNewWord_Click()
 {
-    const QString app = m_form.ObApp->selectedText();
-    m_form.state().SelectedApp = app;
+    const QString app = m_window.selectedApp();
+    m_window.nameDialog().SelectedApp = app;
     openDialog(DialogKind::NewWord,
                QStringLiteral("Decide the new word for the App/Game ") + quoted(app) + QStringLiteral(" please"),
                QString(), true);
@@ -72,24 +73,24 @@ void ProfileEdits::MnuNewWord_Click()
 
 void ProfileEdits::MnuAppEdit_Click()
 {
-    const QString app = m_form.ObApp->selectedText();
-    m_form.state().SelectedApp = app;
+    const QString app = m_window.selectedApp();
+    m_window.nameDialog().SelectedApp = app;
     openDialog(DialogKind::RenameApp, QStringLiteral("Please rename the app ") + quoted(app), app, true);
 }
 
 void ProfileEdits::MnuEditWord_Click()
 {
-    const QString app = m_form.ObApp->selectedText();
-    const QString word = m_form.ObWord->selectedText();
-    m_form.state().SelectedApp = app;
-    m_form.state().SelectedWord = word;
+    const QString app = m_window.selectedApp();
+    const QString word = m_window.selectedWord();
+    m_window.nameDialog().SelectedApp = app;
+    m_window.nameDialog().SelectedWord = word;
     openDialog(DialogKind::RenameWord, QStringLiteral("Please rename the word ") + quoted(word), word, true);
 }
 
 void ProfileEdits::MnuEditPCS_Click()
 {
-    const QString app = m_form.ObApp->selectedText();
-    const QString pcs = m_form.general().selectedPcs();
+    const QString app = m_window.selectedApp();
+    const QString pcs = m_window.selectedPcs();
     openDialog(DialogKind::EditPcs,
                QStringLiteral("Please decide on a Pre-Command String for the App/Game ") + quoted(app) +
                    QStringLiteral(". If you do not want a PCS you can leave the box blank"),
@@ -114,20 +115,21 @@ void ProfileEdits::Text1_Enter()
         return;
     }
 
-    AppState &state = m_form.state();
+    NameDialogState &state = m_window.nameDialog();
     if (state.Kind == DialogKind::NewVoiceFile) {
         createNewVoiceFile(text);
         return;
     }
-    profileentry::applyEntry(state.AppWord, state.Kind, text, state.SelectedApp, state.SelectedWord,
-                             m_form.general().FindSelectedApp());
+    profileentry::applyEntry(m_window.table(), state.Kind, text, state.SelectedApp, state.SelectedWord,
+                             m_window.findSelectedApp());
     // The main window takes input again first, so that a message about the save can be answered.
-    m_form.setEnabled(true);
+    QWidget &window = m_window.window();
+    window.setEnabled(true);
     if (!saveAndReload()) {
         // Nothing was stored; the entry stays, so the user can try again or close the dialog.
-        m_form.setEnabled(false);
+        window.setEnabled(false);
         if (m_form2)
-            m_form2->showFor(&m_form);
+            m_form2->showFor(&window);
         return;
     }
     finishEntry();
@@ -136,8 +138,7 @@ void ProfileEdits::Text1_Enter()
 void ProfileEdits::createNewVoiceFile(const QString &name)
 {
     Form2 *dialog = m_form2;
-    AppState &state = m_form.state();
-    const QString path = profileentry::newVoiceFilePath(m_form.dataFolder(), name);
+    const QString path = profileentry::newVoiceFilePath(m_window.dataFolder(), name);
     const profileentry::CreateResult created = profileentry::createEmptyFile(path);
     if (created.outcome == profileentry::CreateOutcome::Exists) {
         showMessage(dialog, QStringLiteral("File already exists. Please choose another name"),
@@ -153,18 +154,15 @@ void ProfileEdits::createNewVoiceFile(const QString &name)
         return;
     }
     showMessage(dialog, QStringLiteral("New Tellwick file created"), QStringLiteral("New file"));
-    if (m_form2)
+    if (m_form2) {
         m_form2->hide();
-    m_form.setEnabled(true);
-    state.CurrentVoiFile = profileentry::withCapitalFirst(QDir::toNativeSeparators(path)); // as OpenVoiFile keeps it
-    General &general = m_form.general();
-    general.SetActionsAvailable(true);
-    if (m_form2)
         m_form2->Text1->clear();
-    m_form.LblFileName->setText(state.CurrentVoiFile);
-    general.AddRecentFile();
-    general.LoadVoiFile();
-    m_form.activateWindow();
+    }
+    QWidget &window = m_window.window();
+    window.setEnabled(true);
+    m_window.openCreatedVoiceFile(
+        profileentry::withCapitalFirst(QDir::toNativeSeparators(path))); // as OpenVoiFile keeps it
+    window.activateWindow();
     finishEntry();
 }
 
@@ -174,67 +172,67 @@ void ProfileEdits::finishEntry()
         m_form2->Text1->clear();
         m_form2->hide();
     }
-    m_form.setEnabled(true);
-    m_form.activateWindow();
+    m_window.window().setEnabled(true);
+    m_window.window().activateWindow();
 }
 
 void ProfileEdits::Form2_Unload()
 {
     m_form2 = nullptr; // the window deletes itself; the next opener builds a new one
-    m_form.setEnabled(true);
+    m_window.window().setEnabled(true);
 }
 
 bool ProfileEdits::saveAndReload()
 {
-    General &general = m_form.general();
-    const bool saved = general.SaveVoiFile();
-    general.LoadVoiFile();
+    const bool saved = m_window.saveVoiFile();
+    m_window.loadVoiFile();
     return saved;
 }
 
 void ProfileEdits::Com_Enter()
 {
-    if (m_form.MnuHandsFree->isChecked()) {
-        showMessage(&m_form, QStringLiteral("You cannot edit a command whilst Tellwick is activated"),
+    QWidget *window = &m_window.window();
+    if (m_window.handsFreeChecked()) {
+        showMessage(window, QStringLiteral("You cannot edit a command whilst Tellwick is activated"),
                     profileentry::refusalCaption());
         return;
     }
-    const QString command = m_form.Com->text();
+    const QString command = m_window.commandText();
     const QString unstorable = profileentry::firstUnstorableCharacter(command);
     if (!unstorable.isEmpty()) {
-        showMessage(&m_form, profileentry::unstorableCharacterMessage(unstorable), profileentry::refusalCaption());
+        showMessage(window, profileentry::unstorableCharacterMessage(unstorable), profileentry::refusalCaption());
         return;
     }
-    profileentry::storeCommand(m_form.state().AppWord, m_form.ObApp->selectedText(), m_form.ObWord->selectedText(),
-                               command);
-    m_form.Com->clear();
+    profileentry::storeCommand(m_window.table(), m_window.selectedApp(), m_window.selectedWord(), command);
+    m_window.setCommandText(QString());
     if (!saveAndReload()) {
         // The reload shows what the file holds; the typed command stays in the box for another try.
-        m_form.Com->setText(command);
+        m_window.setCommandText(command);
     }
 }
 
 void ProfileEdits::MnuDeleteWord_Click()
 {
-    const QString word = m_form.ObWord->selectedText();
-    if (askYesNo(&m_form, QStringLiteral("Are you sure you wish to delete the Word ") + quoted(word) + u'?',
+    const QString word = m_window.selectedWord();
+    if (askYesNo(&m_window.window(), QStringLiteral("Are you sure you wish to delete the Word ") + quoted(word) + u'?',
                  QStringLiteral("Confirm Delete")) != MessageAnswer::Yes)
         return;
-    AppState &state = m_form.state();
-    state.SelectedApp = m_form.ObApp->selectedText();
+    NameDialogState &state = m_window.nameDialog();
+    state.SelectedApp = m_window.selectedApp();
     state.SelectedWord = word;
-    profileentry::deleteWord(state.AppWord, state.SelectedApp, state.SelectedWord);
+    profileentry::deleteWord(m_window.table(), state.SelectedApp, state.SelectedWord);
     saveAndReload();
 }
 
 void ProfileEdits::MnuAppDelete_Click()
 {
-    const QString app = m_form.ObApp->selectedText();
-    if (askYesNo(&m_form, QStringLiteral("Are you sure you wish to delete the App/Game ") + quoted(app) + u'?',
+    const QString app = m_window.selectedApp();
+    if (askYesNo(&m_window.window(),
+                 QStringLiteral("Are you sure you wish to delete the App/Game ") + quoted(app) + u'?',
                  QStringLiteral("Confirm Delete")) != MessageAnswer::Yes)
         return;
-    AppState &state = m_form.state();
+    NameDialogState &state = m_window.nameDialog();
     state.SelectedApp = app;
-    profileentry::deleteApp(state.AppWord, state.SelectedApp);
+    profileentry::deleteApp(m_window.table(), state.SelectedApp);
     saveAndReload();
 }

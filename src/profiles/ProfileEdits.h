@@ -2,17 +2,17 @@
 // The changes a user makes to voice files, profiles, words, PCS and commands:
 // the name dialog's openers, its Enter, the command box's Enter and the deletions.
 
-#include "ui/AppState.h"
+#include "profiles/DialogKind.h"
 
 #include <QPointer>
 #include <QString>
 
-class Form1;
+class EditsWindow;
 class Form2;
 
 class ProfileEdits {
 public:
-    explicit ProfileEdits(Form1 &form);
+    explicit ProfileEdits(EditsWindow &window);
     ~ProfileEdits();
 
     void MnuNew_Click();
@@ -42,6 +42,6 @@ private:
     // user has been told), and the table then holds what the file holds.
     bool saveAndReload();
 
-    Form1 &m_form;
+    EditsWindow &m_window;
     QPointer<Form2> m_form2;
 };

@@ -4,7 +4,7 @@
 // kind of entry changes, and the creation of a new, empty voice file.
 
 #include "profiles/CommandTable.h"
-#include "ui/AppState.h"
+#include "profiles/DialogKind.h"
 
 #include <QString>
 

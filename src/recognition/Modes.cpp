@@ -1,16 +1,19 @@
 #include "recognition/Modes.h"
 
+#include "profiles/CommandTable.h"
+#include "recognition/ModesWindow.h"
 #include "recognition/SpeechListBox.h"
-#include "ui/General.h"
 #include "ui/MessageBox.h"
-#include "ui/window/Form1.h"
 
-Modes::Modes(Form1 &form) : m_form(form)
+#include <QTimer>
+
+Modes::Modes(ModesWindow &window) : m_window(window)
 {
     // Listening that cannot go on (no microphone, a device that failed, no
     // speech model) is told once and ends in editor mode.
-    QObject::connect(m_form.ObWord2, &SpeechListBox::listeningFailed, &m_form, [this](const QString &message) {
-        showWarning(&m_form, message);
+    SpeechListBox *speech = &m_window.speech();
+    QObject::connect(speech, &SpeechListBox::listeningFailed, speech, [this](const QString &message) {
+        showWarning(&m_window.window(), message);
         MnuDisable_Click();
     });
 }
@@ -22,85 +25,80 @@ QString Modes::phraseOf(const QString &pcs, const QString &word)
 
 void Modes::ClearModeChecks()
 {
-    m_form.MnuDisable->setChecked(false);
-    m_form.MnuHandsFree->setChecked(false);
-    m_form.MnuRDisable->setChecked(false);
-    m_form.MnuRHandsfree->setChecked(false);
+    m_window.setModeChecks(false, false);
 }
 
 void Modes::MnuDisable_Click()
 {
     ClearModeChecks();
-    m_form.MnuDisable->setChecked(true);
-    m_form.MnuRDisable->setChecked(true);
+    m_window.setModeChecks(true, false);
     EnterEditorMode();
 }
 
 void Modes::MnuHandsFree_Click()
 {
     ClearModeChecks();
-    m_form.MnuHandsFree->setChecked(true);
-    m_form.MnuRHandsfree->setChecked(true);
+    m_window.setModeChecks(false, true);
     EnterHandsFreeMode();
 }
 
 void Modes::EnterEditorMode()
 {
-    m_form.ObApp->setEnabled(true);
-    m_form.ObWord->show();
-    m_form.Com->setEnabled(true);
-    m_form.ObWord2->setShown(false);
-    m_form.ObWord2->setEditorMode(true);
-    m_form.ObWord2->setListening(false);
-    m_form.TmrWordFind->stop();
-    m_form.ObWord2->clearPhrases();
+    m_window.setEditingControls(true);
+    SpeechListBox &speech = m_window.speech();
+    speech.setShown(false);
+    speech.setEditorMode(true);
+    speech.setListening(false);
+    m_window.poll().stop();
+    speech.clearPhrases();
     if (m_entered)
         m_entered(ProgramMode::Editor);
 }
 
 void Modes::EnterHandsFreeMode()
 {
-    m_form.ObApp->setEnabled(false);
-    m_form.ObWord->hide();
-    m_form.Com->setEnabled(false);
-    m_form.ObWord2->setShown(true);
-    m_form.ObWord2->setEditorMode(false);
-    m_form.ObWord2->clearPhrases();
-    if (m_form.ObWord->count() == 0) {
-        showMessage(&m_form, QStringLiteral("You cannot use Tellwick with an empty wordlist!"),
+    m_window.setEditingControls(false);
+    SpeechListBox &speech = m_window.speech();
+    speech.setShown(true);
+    speech.setEditorMode(false);
+    speech.clearPhrases();
+    const QStringList words = m_window.words();
+    if (words.isEmpty()) {
+        showMessage(&m_window.window(), QStringLiteral("You cannot use Tellwick with an empty wordlist!"),
                     QStringLiteral("Error"));
         MnuDisable_Click();
         return;
     }
     // The selection cannot change while the phrases are added, so the PCS is looked up once.
-    const QString pcs = m_form.general().selectedPcs();
-    for (int i = 0; i < m_form.ObWord->count(); ++i)
-        m_form.ObWord2->addPhrase(phraseOf(pcs, m_form.ObWord->item(i)->text()));
-    m_form.ObWord2->setListening(true);
-    m_form.TmrWordFind->start();
+    const QString pcs = m_window.selectedPcs();
+    for (const QString &word : words)
+        speech.addPhrase(phraseOf(pcs, word));
+    speech.setListening(true);
+    m_window.poll().start();
     if (m_entered)
         m_entered(ProgramMode::HandsFree);
 }
 
 void Modes::TmrWordFind_Timer()
 {
-    const QString phrase = m_form.ObWord2->selectedPhrase();
+    SpeechListBox &speech = m_window.speech();
+    const QString phrase = speech.selectedPhrase();
     if (phrase.isEmpty())
         return;
-    const QString appText = m_form.ObApp->selectedText();
-    const AppState &state = m_form.state();
-    const QString pcs = m_form.general().selectedPcs();
+    const QString appText = m_window.selectedApp();
+    const CommandTable &table = m_window.table();
+    const QString pcs = m_window.selectedPcs();
     // The PCS and its space are cut off by length, not compared.
     const QString word = pcs.isEmpty() ? phrase : phrase.mid(pcs.size() + 1);
-    m_form.ObWord2->clearSelection();
-    const int a = state.AppWord.FindApp(appText);
+    speech.clearSelection();
+    const int a = table.FindApp(appText);
     if (a == 0)
         return;
-    const int w = state.AppWord.FindWord(a, word);
+    const int w = table.FindWord(a, word);
     if (w == 0)
         return;
     // A copy: a reload during playback must not change what is being played.
-    const QString command = state.AppWord.at(a, w).Command;
+    const QString command = table.at(a, w).Command;
     if (m_play)
         m_play(command);
     if (m_sent)

@@ -5,13 +5,13 @@
 
 #include <functional>
 
-class Form1;
+class ModesWindow;
 
 enum class ProgramMode { Editor, HandsFree };
 
 class Modes {
 public:
-    explicit Modes(Form1 &form);
+    explicit Modes(ModesWindow &window);
 
     void ClearModeChecks();
     // The Editor and Hands Free items of the Actions menu and of the tray menu.
@@ -33,7 +33,7 @@ public:
     static QString phraseOf(const QString &pcs, const QString &word);
 
 private:
-    Form1 &m_form;
+    ModesWindow &m_window;
     std::function<void(const QString &)> m_play;
     std::function<void(ProgramMode)> m_entered;
     std::function<void(const QString &)> m_sent;

@@ -3,29 +3,17 @@
 
 #include "history/RecentList.h"
 #include "profiles/CommandTable.h"
+#include "profiles/DialogKind.h"
 
 #include <QString>
 
-// What the name dialog collects.
-enum class DialogKind {
-    None = 0,
-    NewVoiceFile = 1,
-    NewApp = 2,
-    NewWord = 3,
-    RenameApp = 4,
-    RenameWord = 5,
-    EditPcs = 8
-};
-
-struct AppState {
+// The name dialog's DialogKind, SelectedApp and SelectedWord are part of it.
+struct AppState : NameDialogState {
     CommandTable AppWord;
     QString CurrentVoiFile; // empty when no voice file is open
     RecentList RecentFiles;
     int RestoreAppIndex = -1;
     int RestoreWordIndex = -1;
-    DialogKind Kind = DialogKind::None;
-    QString SelectedApp;
-    QString SelectedWord;
     bool ExitRequested = false;
     bool AutoOpenPending = false;
     bool RecentMenuEnabled = false;

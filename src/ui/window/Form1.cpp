@@ -12,6 +12,7 @@
 #include "ui/training/VoiceTrainingMenu.h"
 #include "ui/tray/SysTrayModule.h"
 #include "ui/window/StatusLine.h"
+#include "ui/window/WindowHandlers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -55,13 +56,15 @@ Form1::Form1(const QString &programFolder, const QString &dataFolder, QWidget *p
     buildControls();
     buildMenus();
     m_general = std::make_unique<General>(*this);
-    m_modes = std::make_unique<Modes>(*this);
+    m_modesWindow = std::make_unique<Form1ModesWindow>(*this);
+    m_modes = std::make_unique<Modes>(*m_modesWindow);
     m_modes->setPlayer([](const QString &command) { PlayCommand(command); });
     m_tray = std::make_unique<SysTrayModule>(*this);
     m_microphone = std::make_unique<MicrophoneMenu>(*this, MnuMicrophone);
     m_desktop = std::make_unique<DesktopControl>(*this);
     m_voice = std::make_unique<VoiceTrainingMenu>(*this);
-    m_edits = std::make_unique<ProfileEdits>(*this);
+    m_editsWindow = std::make_unique<Form1EditsWindow>(*this);
+    m_edits = std::make_unique<ProfileEdits>(*m_editsWindow);
     m_desktopOpener = std::make_unique<DesktopDocumentOpener>();
     m_opener = m_desktopOpener.get();
     connectHandlers();

@@ -21,6 +21,8 @@ class SpeechListBox;
 class Modes;
 class SysTrayModule;
 class ProfileEdits;
+class Form1EditsWindow;
+class Form1ModesWindow;
 class Form3;
 class DocumentOpener;
 class StatusLine;
@@ -148,6 +150,9 @@ private:
     StatusText m_status;
     DailyLog m_log;
     std::unique_ptr<General> m_general;
+    // What the mode switches and the profile edits see of this window.
+    std::unique_ptr<Form1ModesWindow> m_modesWindow;
+    std::unique_ptr<Form1EditsWindow> m_editsWindow;
     std::unique_ptr<Modes> m_modes;
     std::unique_ptr<SysTrayModule> m_tray;
     std::unique_ptr<MicrophoneMenu> m_microphone;
