@@ -563,8 +563,9 @@ private slots:
     {
         EditsFixture f;
         Form1 &form = f.startWith(TwoProfiles);
-        leftClick(form.ObApp, 0, Qt::ControlModifier);
+        QTest::keyClick(form.ObApp, Qt::Key_Space, Qt::ControlModifier);
         QCOMPARE(form.ObApp->selectedIndex(), -1);
+        QCOMPARE(form.ObWord->count(), 0);
         QVERIFY(chooseOpener(form, Opener::Pcs));
         Form2 *dialog = EditsFixture::shownDialog();
         QCOMPARE(dialog->Label1->text(), QString("Please decide on a Pre-Command String for the App/Game \"\". If you "

@@ -1,5 +1,6 @@
 // The main window as a user meets it: start-up, the lists, the menus and the File menu.
 #include "MainWindowFixture.h"
+#include "recognition/Modes.h"
 #include "recognition/SpeechListBox.h"
 #include "support/Fifo.h"
 #include "support/WidgetHelpers.h"
@@ -275,6 +276,56 @@ private slots:
         QVERIFY(form.MnuObWord->isVisible());
         QVERIFY(form.MnuNewWord->isEnabled() && form.MnuEditWord->isEnabled() && form.MnuDeleteWord->isEnabled());
         closePopups();
+    }
+
+    // However the mouse ends on the app list, the profile stays selected, its
+    // words stay listed, and Hands Free hears them.
+    void theWordsListedAreTheSelectedProfiles_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("a click below the last profile") << "below";
+        QTest::newRow("a press on a profile, released below the last") << "drag";
+        QTest::newRow("a right click below the last profile") << "right";
+        QTest::newRow("a control-click on the selected profile") << "control";
+    }
+    void theWordsListedAreTheSelectedProfiles()
+    {
+        QFETCH(QString, gesture);
+        MainWindowFixture f;
+        f.writeRecent({f.voiceFile("S.voi", SampleVoiceFile)});
+        Form1 &form = f.start();
+        form.showCentred();
+        QCOMPARE(form.ObApp->selectedText(), QString("Game"));
+        QWidget *view = form.ObApp->viewport();
+        const QPoint onGame = form.ObApp->visualItemRect(form.ObApp->item(0)).center();
+        const QPoint below(onGame.x(), form.ObApp->visualItemRect(form.ObApp->item(1)).bottom() + 40);
+        QVERIFY(below.y() < view->height());
+        QVERIFY(!form.ObApp->indexAt(below).isValid());
+        const QPoint at = gesture == "drag" || gesture == "control" ? onGame : below;
+        const Qt::MouseButton button = gesture == "right" ? Qt::RightButton : Qt::LeftButton;
+        const Qt::KeyboardModifiers keys = gesture == "control" ? Qt::ControlModifier : Qt::NoModifier;
+        QCursor::setPos(view->mapToGlobal(at));
+        QTest::mousePress(view, button, keys, at);
+        if (gesture == "drag") {
+            QTest::mouseMove(view, below);
+            QCursor::setPos(view->mapToGlobal(below));
+        }
+        QTest::mouseRelease(view, button, keys, gesture == "drag" ? below : at);
+        QCoreApplication::processEvents();
+        closePopups();
+
+        const QStringList words{"fire", "reload", "jump", "duck", "strafe"};
+        QCOMPARE(form.ObApp->selectedText(), QString("Game"));
+        QCOMPARE(items(form.ObWord), words);
+        QStringList played;
+        form.modes().setPlayer([&played](const QString &command) { played << command; });
+        f.listenToSilence();
+        form.MnuHandsFree->trigger();
+        QCOMPARE(form.ObWord2->phrases().size(), words.size());
+        form.ObWord2->selectRecognised(0); // "computer fire"
+        form.modes().TmrWordFind_Timer();
+        QCOMPARE(played, QStringList{" "});
+        form.MnuDisable->trigger();
     }
 
     void popupEnabling_data()

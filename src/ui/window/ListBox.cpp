@@ -13,6 +13,19 @@ bool isMenuKey(const QKeyEvent *event)
     return event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
 }
 
+bool isMouseEvent(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 ListBox::ListBox(QWidget *parent) : QListWidget(parent)
@@ -67,6 +80,14 @@ QPoint ListBox::menuPosition() const
     const QRect rect = index < 0 ? QRect() : visualItemRect(item(index));
     const QPoint local = rect.isValid() ? rect.center() : QPoint(0, 0);
     return viewport()->mapToGlobal(local);
+}
+
+QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex &index, const QEvent *event) const
+{
+    const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
+    if (event && isMouseEvent(event) && (!index.isValid() || command.testFlag(QItemSelectionModel::Deselect)))
+        return QItemSelectionModel::NoUpdate;
+    return command;
 }
 
 void ListBox::keyPressEvent(QKeyEvent *event)

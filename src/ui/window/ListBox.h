@@ -31,6 +31,13 @@ signals:
     void mouseMoved();
 
 protected:
+    // The mouse only ever selects an item: where there is none (below the last
+    // one, or dragged off the items) and on a control-click of the selected one
+    // it leaves the selection as it is. A release would otherwise clear it after
+    // the press's handlers ran, and what they showed would no longer be true.
+    // The keyboard (Ctrl+Space) still clears it, and its key-release handlers follow.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event = nullptr) const override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
