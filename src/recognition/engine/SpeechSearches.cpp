@@ -38,6 +38,16 @@ struct PsDeleter {
 };
 using PsPtr = std::unique_ptr<ps_decoder_t, PsDeleter>;
 
+// Hands a grammar to the decoder as the search name. The search keeps a
+// reference of its own, so the one the grammar was made with is released
+// here: kept, every new set of phrases would leave its grammar behind.
+int setGrammar(ps_decoder_t *ps, const char *name, fsg_model_t *fsg)
+{
+    const int result = ps_set_fsg(ps, name, fsg);
+    fsg_model_free(fsg);
+    return result;
+}
+
 // The beams a search is built with: set on the decoder's configuration just
 // before the search is made, which reads them then.
 void setBeams(cmd_ln_t *config, double beam, double wordBeam)
@@ -344,7 +354,7 @@ QString SpeechSearches::load(const DecoderSettings &settings)
     d.phoneWords = addPhoneWords(d.decoder(Loop));
     setBeams(ps_get_config(d.decoder(Loop)), settings.loopBeam, settings.loopBeam);
     if (d.phoneWords.isEmpty() || (!d.shared() && addPhoneWords(d.decoder(Garbage)).isEmpty()) ||
-        ps_set_fsg(d.decoder(Loop), kLoopSearch, phoneLoop(d.decoder(Loop), d.phoneWords, settings.loopWeight)) < 0 ||
+        setGrammar(d.decoder(Loop), kLoopSearch, phoneLoop(d.decoder(Loop), d.phoneWords, settings.loopWeight)) < 0 ||
         ps_set_search(d.decoder(Loop), kLoopSearch) < 0) {
         m_impl = std::make_unique<Impl>();
         return missingModel(settings.modelDir);
@@ -409,11 +419,11 @@ QString SpeechSearches::setPhrases(const std::vector<GrammarPhrase> &phrases)
         d.settings.garbageWeight > 0.0 && d.settings.garbagePhones ? d.phoneWords : QStringList{};
     fsg_model_t *withGarbage = phraseGrammar(g, d.names[Garbage].constData(), phrases, garbage, d.settings);
     setBeams(ps_get_config(g), d.settings.beam, d.settings.wordBeam);
-    if (ps_set_fsg(g, d.names[Garbage].constData(), withGarbage) < 0)
+    if (setGrammar(g, d.names[Garbage].constData(), withGarbage) < 0)
         return QStringLiteral("The phrases could not be turned into a grammar.");
     fsg_model_t *alone = phraseGrammar(p, d.names[Plain].constData(), phrases, {}, d.settings);
     setBeams(ps_get_config(p), d.settings.checkBeam, d.settings.checkBeam);
-    if (ps_set_fsg(p, d.names[Plain].constData(), alone) < 0)
+    if (setGrammar(p, d.names[Plain].constData(), alone) < 0)
         return QStringLiteral("The phrases could not be turned into a grammar.");
     return {};
 }
