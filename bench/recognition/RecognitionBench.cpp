@@ -10,6 +10,7 @@
 // are heard in manifest order as one stream; each is also heard as the first
 // utterance of a fresh decoder.
 
+#include "history/DataFolder.h"
 #include "recognition/adaptation/TrainedVoice.h"
 #include "recognition/audio/AudioFile.h"
 #include "recognition/engine/SpeechDecoder.h"
@@ -466,7 +467,7 @@ AdaptedModel adaptTo(const QString &path, const QString &modelDir, const QString
         if (c.size() >= 2)
             sentences.append({base.absoluteFilePath(c[0]), c[1]});
     }
-    const QString folder = QDir(into).filePath(QString::fromLatin1(trainedvoice::FolderName));
+    const QString folder = QDir(into).filePath(QString::fromLatin1(datafolder::TrainedVoiceFolder));
     const double residentBefore = statusMiB("VmRSS:");
     const AdaptationResult r = trainedvoice::train(sentences, modelDir, folder);
     // No decoder is loaded yet: the process's peak is the adaptation's.

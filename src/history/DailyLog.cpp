@@ -1,5 +1,6 @@
 #include "history/DailyLog.h"
 
+#include "history/DataFolder.h"
 #include "history/TextFile.h"
 
 #include <QDir>
@@ -21,16 +22,18 @@ void DailyLog::EnsureLogsFolder()
 {
     const QStringList entries =
         QDir(m_programFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    if (entries.contains(QStringLiteral("Logs")) || entries.contains(QStringLiteral("logs")))
+    const QString logs = QString::fromLatin1(datafolder::LogsFolder);
+    if (entries.contains(logs) || entries.contains(logs.toLower()))
         return;
-    QDir(m_programFolder).mkdir(QStringLiteral("Logs"));
+    QDir(m_programFolder).mkdir(logs);
 }
 
 QString DailyLog::logFilePath(const QDate &date) const
 {
     QString name = m_clock.dateText(date);
     name.replace(QLatin1Char('/'), QLatin1Char('-'));
-    return m_programFolder + QStringLiteral("/Logs/") + name + QStringLiteral(".log");
+    return datafolder::filePath(m_programFolder, datafolder::LogsFolder) + QLatin1Char('/') + name +
+           QStringLiteral(".log");
 }
 
 void DailyLog::WriteLog(const QString &text)

@@ -6,13 +6,9 @@
 
 namespace datafolder {
 
-QString perUserFolder()
+QString filePath(const QString &folder, const char *name)
 {
-    // A relative XDG_DATA_HOME is ignored, as the XDG base directories say.
-    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
-        return QDir::cleanPath(xdg) + QStringLiteral("/tellwick");
-    return QDir::cleanPath(QDir::homePath()) + QStringLiteral("/.local/share/tellwick");
+    return folder + QLatin1Char('/') + QString::fromLatin1(name);
 }
 
 bool canWriteIn(const QString &folder)
@@ -27,7 +23,7 @@ DataFolder resolve(const QString &programFolder)
 {
     DataFolder result;
     result.perUserPath = perUserFolder();
-    if (canWriteIn(programFolder)) {
+    if (!QFileInfo::exists(filePath(programFolder, UninstallerFile)) && canWriteIn(programFolder)) {
         result.path = programFolder;
         return result;
     }

@@ -1,12 +1,28 @@
 #pragma once
-// Where the user's files live: Recent.dat, the Logs folder and the voice files.
-// A program folder that can be written holds them itself (the zip, build/app/).
-// An installed, read-only program folder cannot, so a per-user folder holds
-// them instead: $XDG_DATA_HOME/tellwick, or ~/.local/share/tellwick.
+// Where the user's files live, and the name of every one of them. A program
+// folder that can be written holds them itself (the zip, build/app/). An
+// installed, read-only program folder cannot, so a per-user folder holds them
+// instead: $XDG_DATA_HOME/tellwick (or ~/.local/share/tellwick) on Linux,
+// %LOCALAPPDATA%\Tellwick on Windows. Tellwick and Pradlow both find it here.
 
 #include <QString>
 
 namespace datafolder {
+
+// The files and folders of the folder of the user's files.
+inline constexpr char RecentListFile[] = "Recent.dat";          // the five recent voice files
+inline constexpr char FirstRunMarker[] = "First Run.dat";       // there until Pradlow's first run
+inline constexpr char DefaultVoiceFile[] = "Default.voi";       // the voice file the first run opens
+inline constexpr char LogsFolder[] = "Logs";                    // one log file a day
+inline constexpr char MicrophoneFile[] = "Microphone.dat";      // the chosen microphone
+inline constexpr char ListeningKeyFile[] = "Listening Key.dat"; // the key that switches listening
+inline constexpr char ProgramProfilesFile[] = "Programs.dat";   // the program each App/Game follows
+inline constexpr char TrainedVoiceFolder[] = "Trained Voice";   // the model adapted to the user's voice
+// New voice files are made here too, under the names the user gives them.
+
+// Files of the program folder that decide where the user's files go.
+inline constexpr char ShippedDefaultVoiceFile[] = "Default.voi.shipped"; // copied to Default.voi at a first run
+inline constexpr char UninstallerFile[] = "Uninstall.exe";               // beside the programs of an installed copy
 
 struct DataFolder {
     QString path;         // the folder of the user's files; empty when none can be written
@@ -14,15 +30,19 @@ struct DataFolder {
     QString perUserPath;  // the per-user folder that was considered (also when not used)
 };
 
-// The per-user folder, from XDG_DATA_HOME (when absolute) or HOME.
+// The one place a file of the folder is named: folder + "/" + name.
+QString filePath(const QString &folder, const char *name);
+
+// The per-user folder of this platform (one source file a platform).
 QString perUserFolder();
 
 // True when a file can be created in the folder (tried, not guessed from the
 // permission bits, which say nothing of a read-only mount or of root).
 bool canWriteIn(const QString &folder);
 
-// The program folder when it can be written; otherwise the per-user folder,
-// created when missing; otherwise an empty path.
+// The program folder when it can be written and is no installed copy (one
+// with its uninstaller beside it, which takes the folder away whole);
+// otherwise the per-user folder, created when missing; otherwise an empty path.
 DataFolder resolve(const QString &programFolder);
 
 // What Tellwick tells the user once at start when no folder can be written.

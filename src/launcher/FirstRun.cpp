@@ -1,5 +1,6 @@
 #include "launcher/FirstRun.h"
 
+#include "history/DataFolder.h"
 #include "history/TextFile.h"
 
 #include <QDir>
@@ -9,7 +10,7 @@ namespace launcher {
 
 bool IsFirstRun(const QString &programFolder)
 {
-    QFile marker(programFolder + QStringLiteral("/First Run.dat"));
+    QFile marker(datafolder::filePath(programFolder, datafolder::FirstRunMarker));
     if (!marker.open(QIODevice::ReadOnly))
         return false;
     marker.close();
@@ -19,7 +20,9 @@ bool IsFirstRun(const QString &programFolder)
 QByteArray recentListLine(const QString &programFolder)
 {
     // In the platform's own spelling: backslashes on Windows, as Tellwick writes its paths.
-    return textfile::encode(QDir::toNativeSeparators(programFolder + QStringLiteral("/Default.voi"))) + "\r\n";
+    return textfile::encode(
+               QDir::toNativeSeparators(datafolder::filePath(programFolder, datafolder::DefaultVoiceFile))) +
+           "\r\n";
 }
 
 SeedOutcome SeedRecentList(const QString &programFolder)
@@ -29,8 +32,8 @@ SeedOutcome SeedRecentList(const QString &programFolder)
 
     // Replaced in one step, so that a failed write never leaves a half-written
     // list for Tellwick to read.
-    const textfile::WriteResult written =
-        textfile::replaceFile(programFolder + QStringLiteral("/Recent.dat"), recentListLine(programFolder));
+    const textfile::WriteResult written = textfile::replaceFile(
+        datafolder::filePath(programFolder, datafolder::RecentListFile), recentListLine(programFolder));
     if (!written.ok)
         return {SeedResult::WriteFailed, written.error};
     return {SeedResult::Seeded, {}};

@@ -29,8 +29,8 @@ QString runLauncher(const QString &programFolder)
     // The user's files live where they can be written; with no such folder
     // nothing is seeded, and Tellwick tells the user at its start.
     const datafolder::DataFolder data = datafolder::resolve(programFolder);
-    if (data.perUser) {
-        const QString failed = preparePerUserFolder(programFolder, data.path);
+    if (!data.path.isEmpty()) {
+        const QString failed = prepareDataFolder(programFolder, data.path);
         if (!failed.isEmpty())
             std::fprintf(stderr, "Pradlow: %s\n", qUtf8Printable(failed));
     }
@@ -38,7 +38,8 @@ QString runLauncher(const QString &programFolder)
         const SeedOutcome seed = SeedRecentList(data.path);
         if (seed.result == SeedResult::WriteFailed) {
             // The marker is gone already; Tellwick starts with an empty list instead.
-            std::fprintf(stderr, "Pradlow: could not write Recent.dat: %s\n", qUtf8Printable(seed.error));
+            std::fprintf(stderr, "Pradlow: could not write %s: %s\n", datafolder::RecentListFile,
+                         qUtf8Printable(seed.error));
         }
     }
 

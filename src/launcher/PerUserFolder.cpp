@@ -1,5 +1,7 @@
 #include "launcher/PerUserFolder.h"
 
+#include "history/DataFolder.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -7,29 +9,43 @@ namespace launcher {
 
 namespace {
 
-const QString DefaultVoi = QStringLiteral("Default.voi");
-const QString Marker = QStringLiteral("First Run.dat");
-const QString Recent = QStringLiteral("Recent.dat");
+QString copyFile(const QString &source, const QString &target)
+{
+    QFile file(source);
+    if (!file.copy(target))
+        return QStringLiteral("could not copy %1 to %2: %3")
+            .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(target), file.errorString());
+    // A copy of a read-only installed file would be read-only too.
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    return {};
+}
 
 } // namespace
 
-QString preparePerUserFolder(const QString &programFolder, const QString &userFolder)
+QString prepareDataFolder(const QString &programFolder, const QString &dataFolder)
 {
-    const QDir user(userFolder);
-    if (user.exists(DefaultVoi) || user.exists(Marker) || user.exists(Recent))
+    using namespace datafolder;
+    const QDir data(dataFolder);
+    if (data.exists(QString::fromLatin1(DefaultVoiceFile)) || data.exists(QString::fromLatin1(FirstRunMarker)) ||
+        data.exists(QString::fromLatin1(RecentListFile)))
         return {};
+    const QString shipped = filePath(programFolder, ShippedDefaultVoiceFile);
+    const bool shipsOwnName = QFile::exists(shipped);
     // Default.voi first: once the marker is there, the seeding names it.
-    for (const QString &name : {DefaultVoi, Marker}) {
-        const QString source = programFolder + QLatin1Char('/') + name;
-        if (!QFile::exists(source))
-            continue;
-        QFile file(source);
-        const QString target = user.filePath(name);
-        if (!file.copy(target))
-            return QStringLiteral("could not copy %1 to %2: %3")
-                .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(target), file.errorString());
-        // A copy of a read-only installed file would be read-only too.
-        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    const QString defaultSource = shipsOwnName ? shipped : filePath(programFolder, DefaultVoiceFile);
+    if (QFile::exists(defaultSource)) {
+        if (QString failed = copyFile(defaultSource, filePath(dataFolder, DefaultVoiceFile)); !failed.isEmpty())
+            return failed;
+    }
+    const QString marker = filePath(programFolder, FirstRunMarker);
+    const QString markerTarget = filePath(dataFolder, FirstRunMarker);
+    if (QFile::exists(marker))
+        return copyFile(marker, markerTarget);
+    if (shipsOwnName) {
+        QFile made(markerTarget);
+        if (!made.open(QIODevice::WriteOnly))
+            return QStringLiteral("could not make %1: %2")
+                .arg(QDir::toNativeSeparators(markerTarget), made.errorString());
     }
     return {};
 }

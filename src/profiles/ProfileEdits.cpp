@@ -160,8 +160,7 @@ void ProfileEdits::createNewVoiceFile(const QString &name)
     }
     QWidget &window = m_window.window();
     window.setEnabled(true);
-    m_window.openCreatedVoiceFile(
-        profileentry::withCapitalFirst(QDir::toNativeSeparators(path))); // as OpenVoiFile keeps it
+    m_window.openCreatedVoiceFile(profileentry::keptVoiceFilePath(path));
     window.activateWindow();
     finishEntry();
 }

@@ -2,6 +2,7 @@
 
 #include "history/TextFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -217,6 +218,11 @@ QString withCapitalFirst(const QString &path)
     if (path.isEmpty())
         return path;
     return path.left(1).toUpper() + path.mid(1);
+}
+
+QString keptVoiceFilePath(const QString &path)
+{
+    return withCapitalFirst(QDir::toNativeSeparators(path));
 }
 
 } // namespace profileentry

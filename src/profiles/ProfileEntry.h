@@ -55,5 +55,9 @@ CreateResult createEmptyFile(const QString &path);
 
 // The first character upper case (a drive letter becomes a capital).
 QString withCapitalFirst(const QString &path);
+// A voice file's path as the program keeps, shows and stores it: in the
+// platform's own spelling with the first character upper case, so that one
+// file has one entry in the recent list however it was chosen.
+QString keptVoiceFilePath(const QString &path);
 
 } // namespace profileentry

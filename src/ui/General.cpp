@@ -1,5 +1,6 @@
 #include "ui/General.h"
 
+#include "history/DataFolder.h"
 #include "recognition/SpeechListBox.h"
 #include "ui/window/Form1.h"
 
@@ -10,9 +11,9 @@ QString General::version()
     return QStringLiteral(TELLWICK_VERSION);
 }
 
-QString General::dataFile(const QString &name) const
+QString General::dataFile(const char *name) const
 {
-    return m_form.dataFolder() + QLatin1Char('/') + name;
+    return datafolder::filePath(m_form.dataFolder(), name);
 }
 
 QString General::stampedLine(const QString &lead) const

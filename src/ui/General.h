@@ -45,8 +45,8 @@ public:
     void EnsureLogsFolder();
     void WriteLog(const QString &text);
 
-    // name in the folder of the user's files.
-    QString dataFile(const QString &name) const;
+    // A file of the folder of the user's files, by its name in history/DataFolder.h.
+    QString dataFile(const char *name) const;
     // The program's version: major.minor.revision.
     static QString version();
     // The file-opened line's time; the start and close lines: lead, then

@@ -1,6 +1,7 @@
 // The recent-files list, its menu items and the opening of voice files.
 #include "ui/General.h"
 
+#include "history/DataFolder.h"
 #include "history/TextFile.h"
 #include "profiles/ProfileEntry.h"
 #include "ui/MessageBox.h"
@@ -10,7 +11,7 @@
 
 bool General::LoadRecentFiles()
 {
-    return m_state.RecentFiles.load(dataFile(QStringLiteral("Recent.dat")));
+    return m_state.RecentFiles.load(dataFile(datafolder::RecentListFile));
 }
 
 void General::PruneRecentFiles()
@@ -44,7 +45,7 @@ void General::RefreshRecentMenu()
 void General::SaveRecentFiles()
 {
     RefreshRecentMenu();
-    const QString path = dataFile(QStringLiteral("Recent.dat"));
+    const QString path = dataFile(datafolder::RecentListFile);
     if (!m_state.RecentFiles.save(path) && !m_recentSaveFailureTold) {
         m_recentSaveFailureTold = true;
         showWarning(&m_form,
@@ -72,9 +73,7 @@ void General::OpenVoiFile(const QString &path)
 {
     m_state.RestoreAppIndex = -1;
     m_state.RestoreWordIndex = -1;
-    // Paths are kept, shown and stored in the platform's own spelling, so that one
-    // file has one entry in the recent list however it was chosen.
-    m_state.CurrentVoiFile = profileentry::withCapitalFirst(QDir::toNativeSeparators(path));
+    m_state.CurrentVoiFile = profileentry::keptVoiceFilePath(path);
     WriteLog(QStringLiteral("Voi file opened at ") + currentTimeText() + QStringLiteral(", Filename = ") +
              m_state.CurrentVoiFile);
     WriteLog(QString());

@@ -14,6 +14,7 @@ private slots:
     void cleanup();
     void writableProgramFolderHoldsEverything();
     void readOnlyProgramFolderUsesThePerUserFolder();
+    void installedCopyUsesThePerUserFolder();
     void perUserFolderFollowsXdgDataHome_data();
     void perUserFolderFollowsXdgDataHome();
     void noWritableFolderIsSaid();
@@ -55,14 +56,29 @@ void TestDataFolder::readOnlyProgramFolderUsesThePerUserFolder()
     const ProgramFolder user(QStringLiteral("home data"));
     qputenv("XDG_DATA_HOME", user.path().toUtf8());
     const ReadOnlyFolder readOnly(program.path());
-    if (!readOnly.ok())
-        QSKIP("this file system cannot make a folder read-only");
+    QVERIFY2(readOnly.ok(), "this file system and user cannot make a folder read-only");
 
     const datafolder::DataFolder folder = datafolder::resolve(program.path());
     QCOMPARE(folder.path, user.file(QStringLiteral("tellwick")));
     QVERIFY(folder.perUser);
     QVERIFY(QFileInfo(folder.path).isDir()); // created on the way
     QVERIFY(datafolder::canWriteIn(folder.path));
+}
+
+void TestDataFolder::installedCopyUsesThePerUserFolder()
+{
+    // An installed copy can be written by its user (the per-user installer's
+    // folder), but its uninstaller takes the folder away whole.
+    const ProgramFolder program(QStringLiteral("Programs/Tellwick"));
+    const ProgramFolder user(QStringLiteral("home data"));
+    qputenv("XDG_DATA_HOME", user.path().toUtf8());
+    QVERIFY(program.write(QString::fromLatin1(datafolder::UninstallerFile), "MZ"));
+
+    const datafolder::DataFolder folder = datafolder::resolve(program.path());
+    QCOMPARE(folder.path, user.file(QStringLiteral("tellwick")));
+    QVERIFY(folder.perUser);
+    QCOMPARE(QDir(program.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("Uninstall.exe")});
 }
 
 void TestDataFolder::perUserFolderFollowsXdgDataHome_data()
@@ -98,8 +114,7 @@ void TestDataFolder::noWritableFolderIsSaid()
     qputenv("XDG_DATA_HOME", user.path().toUtf8());
     const ReadOnlyFolder programReadOnly(program.path());
     const ReadOnlyFolder userReadOnly(user.path());
-    if (!programReadOnly.ok() || !userReadOnly.ok())
-        QSKIP("this file system cannot make a folder read-only");
+    QVERIFY2(programReadOnly.ok() && userReadOnly.ok(), "this file system and user cannot make a folder read-only");
 
     const datafolder::DataFolder folder = datafolder::resolve(program.path());
     QVERIFY(folder.path.isEmpty());

@@ -27,6 +27,8 @@ private slots:
     void aFolderSetUpBeforeIsLeftAlone_data();
     void aFolderSetUpBeforeIsLeftAlone();
     void noMarkerShippedCopiesOnlyTheVoiceFile();
+    void shippedDefaultProfileSetsUpItsOwnFolder();
+    void newerCopyOverAUsedFolderKeepsTheUsersFiles();
 
 private:
     std::unique_ptr<ProgramFolder> m_program;
@@ -56,8 +58,7 @@ void TestPerUserFolder::installedFirstRunSeedsThePerUserFolder()
     const QString user = m_home->file(QStringLiteral("tellwick"));
     {
         const ReadOnlyFolder readOnly(m_program->path());
-        if (!readOnly.ok())
-            QSKIP("this file system cannot make a folder read-only");
+        QVERIFY2(readOnly.ok(), "this file system and user cannot make a folder read-only");
         // No Tellwick beside it: the start fails, after the seeding.
         QVERIFY(!launcher::runLauncher(m_program->path()).isEmpty());
     }
@@ -92,7 +93,7 @@ void TestPerUserFolder::aFolderSetUpBeforeIsLeftAlone()
     file.write("mine");
     file.close();
 
-    QCOMPARE(launcher::preparePerUserFolder(m_program->path(), user), QString());
+    QCOMPARE(launcher::prepareDataFolder(m_program->path(), user), QString());
     QStringList expected{present};
     QCOMPARE(QDir(user).entryList(QDir::Files), expected);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -104,9 +105,37 @@ void TestPerUserFolder::noMarkerShippedCopiesOnlyTheVoiceFile()
     QVERIFY(QFile::remove(m_program->file(QStringLiteral("First Run.dat"))));
     const QString user = m_home->file(QStringLiteral("tellwick"));
     QVERIFY(QDir().mkpath(user));
-    QCOMPARE(launcher::preparePerUserFolder(m_program->path(), user), QString());
+    QCOMPARE(launcher::prepareDataFolder(m_program->path(), user), QString());
     QCOMPARE(QDir(user).entryList(QDir::Files), QStringList{QStringLiteral("Default.voi")});
     QCOMPARE(launcher::SeedRecentList(user).result, launcher::SeedResult::LaterRun);
+}
+
+// The zip's layout: the default profile under its own name, no marker, and the
+// program folder is the folder of the user's files.
+void TestPerUserFolder::shippedDefaultProfileSetsUpItsOwnFolder()
+{
+    const ProgramFolder portable(QStringLiteral("Games/Tellwick"));
+    QVERIFY(portable.write(QStringLiteral("Default.voi.shipped"), ShippedVoi));
+    QCOMPARE(launcher::prepareDataFolder(portable.path(), portable.path()), QString());
+    QCOMPARE(portable.read(QStringLiteral("Default.voi")), ShippedVoi);
+    QVERIFY(portable.exists(QStringLiteral("First Run.dat")));
+    QCOMPARE(launcher::SeedRecentList(portable.path()).result, launcher::SeedResult::Seeded);
+    QCOMPARE(portable.read(QStringLiteral("Recent.dat")), launcher::recentListLine(portable.path()));
+    QVERIFY(!portable.exists(QStringLiteral("First Run.dat")));
+}
+
+// A newer copy unpacked over a folder in use brings a new shipped profile and
+// nothing else: the user's Default.voi and recent list stay as they were.
+void TestPerUserFolder::newerCopyOverAUsedFolderKeepsTheUsersFiles()
+{
+    const ProgramFolder portable(QStringLiteral("Games/Tellwick"));
+    QVERIFY(portable.write(QStringLiteral("Default.voi.shipped"), ShippedVoi));
+    QVERIFY(portable.write(QStringLiteral("Default.voi"), "[Mine]\r\n\r\n"));
+    QVERIFY(portable.write(QStringLiteral("Recent.dat"), "C:\\Games\\Mine.voi\r\n\r\n\r\n\r\n\r\n"));
+    QCOMPARE(launcher::runLauncher(portable.path()).isEmpty(), false); // no Tellwick beside it
+    QCOMPARE(portable.read(QStringLiteral("Default.voi")), QByteArray("[Mine]\r\n\r\n"));
+    QCOMPARE(portable.read(QStringLiteral("Recent.dat")), QByteArray("C:\\Games\\Mine.voi\r\n\r\n\r\n\r\n\r\n"));
+    QVERIFY(!portable.exists(QStringLiteral("First Run.dat")));
 }
 
 QTEST_GUILESS_MAIN(TestPerUserFolder)

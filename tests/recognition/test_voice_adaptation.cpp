@@ -4,6 +4,7 @@
 // commands better. A sentence the aligner cannot use is named; a failing or
 // cancelled training leaves the previous model in place.
 #include "SpeechFixture.h"
+#include "history/DataFolder.h"
 #include "recognition/adaptation/TrainedVoice.h"
 #include "recognition/adaptation/VoiceAdaptation.h"
 #include "recognition/engine/SpeechDecoder.h"
@@ -47,7 +48,7 @@ class TestVoiceAdaptation : public QObject {
     QStringList m_commandFiles;
     QTemporaryDir m_data;
 
-    QString voiceFolder() const { return m_data.filePath(trainedvoice::FolderName); }
+    QString voiceFolder() const { return m_data.filePath(datafolder::TrainedVoiceFolder); }
 
     // A model folder that stands for one trained earlier, with a mark of its own.
     void installEarlierModel()

@@ -5,6 +5,7 @@
 // failing training keep the trained voice there was; Forget goes back to the
 // shipped model.
 #include "MainWindowFixture.h"
+#include "history/DataFolder.h"
 #include "recognition/adaptation/TrainedVoice.h"
 #include "recognition/model/ModelFolder.h"
 #include "ui/training/TrainVoiceDialog.h"
@@ -183,7 +184,7 @@ private slots:
     void trainedVoiceAtStart()
     {
         MainWindowFixture f;
-        const QString folder = f.folder.file(trainedvoice::FolderName);
+        const QString folder = f.folder.file(datafolder::TrainedVoiceFolder);
         QDir().mkpath(folder);
         const QDir shipped(QDir(defaultModelDirectory()).filePath("en-us"));
         for (const QString &name : shipped.entryList(QDir::Files))

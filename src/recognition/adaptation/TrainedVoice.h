@@ -9,8 +9,6 @@
 
 namespace trainedvoice {
 
-inline constexpr const char *FolderName = "Trained Voice";
-
 // True when folder holds a complete model the decoder can load.
 bool isComplete(const QString &folder);
 // The folder in which a new model for folder is built (removed first when left over).

@@ -1,7 +1,9 @@
 #include "ui/desktop/DesktopControl.h"
 
+#include "history/DataFolder.h"
 #include "recognition/Modes.h"
 #include "recognition/SpeechListBox.h"
+#include "ui/General.h"
 #include "ui/MessageBox.h"
 #include "ui/desktop/ListeningKeyDialog.h"
 #include "ui/desktop/ProgramDialog.h"
@@ -30,16 +32,11 @@ void DesktopControl::start()
     connect(m_hotkey.get(), &GlobalHotkey::pressed, this, &DesktopControl::onKeyPressed);
     connect(m_hotkey.get(), &GlobalHotkey::released, this, &DesktopControl::onKeyReleased);
     connect(m_watcher.get(), &FocusWatcher::focusChanged, this, &DesktopControl::onFocusChanged);
-    m_programs.load(dataFile(ProgramProfilesFileName));
-    m_setting = loadListeningKey(dataFile(ListeningKeyFileName));
+    m_programs.load(m_form.general().dataFile(datafolder::ProgramProfilesFile));
+    m_setting = loadListeningKey(m_form.general().dataFile(datafolder::ListeningKeyFile));
     if (const QString error = applyKey(); !error.isEmpty())
         showWarning(&m_form, error);
     m_watcher->start();
-}
-
-QString DesktopControl::dataFile(const char *name) const
-{
-    return QDir(m_form.dataFolder()).filePath(QString::fromLatin1(name));
 }
 
 QString DesktopControl::applyKey()
@@ -60,18 +57,20 @@ QString DesktopControl::applyKey()
 QString DesktopControl::setListeningKey(const ListeningKeySetting &setting)
 {
     m_setting = setting;
-    if (const std::optional<QString> error = saveListeningKey(dataFile(ListeningKeyFileName), setting))
+    if (const std::optional<QString> error =
+            saveListeningKey(m_form.general().dataFile(datafolder::ListeningKeyFile), setting))
         return QStringLiteral("The listening key could not be kept in \"%1\": %2")
-            .arg(QDir::toNativeSeparators(dataFile(ListeningKeyFileName)), *error);
+            .arg(QDir::toNativeSeparators(m_form.general().dataFile(datafolder::ListeningKeyFile)), *error);
     return applyKey();
 }
 
 QString DesktopControl::setProgramOf(const QString &profile, const QString &program)
 {
     m_programs.setProgram(profile, program.trimmed());
-    if (const std::optional<QString> error = m_programs.save(dataFile(ProgramProfilesFileName)))
+    if (const std::optional<QString> error =
+            m_programs.save(m_form.general().dataFile(datafolder::ProgramProfilesFile)))
         return QStringLiteral("The program of the App/Game could not be kept in \"%1\": %2")
-            .arg(QDir::toNativeSeparators(dataFile(ProgramProfilesFileName)), *error);
+            .arg(QDir::toNativeSeparators(m_form.general().dataFile(datafolder::ProgramProfilesFile)), *error);
     return {};
 }
 

@@ -54,7 +54,6 @@ public:
 private:
     bool handsFree() const;
     bool fileOpen() const;
-    QString dataFile(const char *name) const;
     QString applyKey();
     void tell(const QString &text);
     // Selects the first profile that names one of programNames, as a user's

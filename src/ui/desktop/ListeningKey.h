@@ -34,5 +34,3 @@ struct ListeningKeySetting {
 ListeningKeySetting loadListeningKey(const QString &path);
 // False with a reason for a person when the file could not be written.
 std::optional<QString> saveListeningKey(const QString &path, const ListeningKeySetting &setting);
-
-inline constexpr const char *ListeningKeyFileName = "Listening Key.dat";

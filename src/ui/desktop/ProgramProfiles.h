@@ -36,5 +36,3 @@ public:
 private:
     QVector<Entry> m_entries;
 };
-
-inline constexpr const char *ProgramProfilesFileName = "Programs.dat";

@@ -1,5 +1,6 @@
 #include "ui/microphone/MicrophoneMenu.h"
 
+#include "history/DataFolder.h"
 #include "recognition/SpeechListBox.h"
 #include "ui/General.h"
 #include "ui/MessageBox.h"
@@ -35,7 +36,7 @@ MicrophoneMenu::MicrophoneMenu(Form1 &form, QMenu *menu) : m_form(form), m_menu(
 
 QString MicrophoneMenu::filePath() const
 {
-    return m_form.general().dataFile(QString::fromLatin1(FileName));
+    return m_form.general().dataFile(datafolder::MicrophoneFile);
 }
 
 void MicrophoneMenu::load()

@@ -15,8 +15,6 @@ class Form1;
 class MicrophoneMenu : public QObject {
     Q_OBJECT
 public:
-    static constexpr const char *FileName = "Microphone.dat";
-
     MicrophoneMenu(Form1 &form, QMenu *menu);
 
     // At start: reads the choice; a chosen device that is gone falls back to

@@ -1,5 +1,6 @@
 #include "ui/training/VoiceTrainingMenu.h"
 
+#include "history/DataFolder.h"
 #include "recognition/SpeechListBox.h"
 #include "recognition/adaptation/TrainedVoice.h"
 #include "ui/General.h"
@@ -12,7 +13,7 @@ VoiceTrainingMenu::VoiceTrainingMenu(Form1 &form) : m_form(form) {}
 
 QString VoiceTrainingMenu::folder() const
 {
-    return m_form.general().dataFile(QString::fromLatin1(trainedvoice::FolderName));
+    return m_form.general().dataFile(datafolder::TrainedVoiceFolder);
 }
 
 bool VoiceTrainingMenu::hasTrainedVoice() const
