@@ -1,5 +1,6 @@
 // Tellwick: drive games and other programs by voice.
 #include "app/DisplayCheck.h"
+#include "app/SingleInstance.h"
 #include "history/DataFolder.h"
 #include "playback/QtPlayback.h"
 #include "ui/MessageBox.h"
@@ -12,6 +13,20 @@
 #ifndef _WIN32
 #include <csignal>
 #endif
+
+namespace {
+
+// As a click on the tray icon shows it: from the tray, from the task bar, or
+// from behind other windows.
+void bringForward(QWidget &window)
+{
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -28,9 +43,18 @@ int main(int argc, char *argv[])
     stopReportingUnopenedDisplay();
     QApplication::setApplicationName(QStringLiteral("Tellwick"));
     QApplication::setQuitOnLastWindowClosed(false); // closing the window only hides it
+    // A second start in this session brings the running Tellwick forward and ends.
+    Form1 *running = nullptr;
+    SingleInstance instance(sessionSocketName());
+    if (instance.handOverOrListen([&running] {
+            if (running)
+                bringForward(*running);
+        }))
+        return 0;
     const QString programFolder = QCoreApplication::applicationDirPath();
     const datafolder::DataFolder data = datafolder::resolve(programFolder);
     Form1 form(programFolder, data.path.isEmpty() ? programFolder : data.path);
+    running = &form;
     form.Form_Load();
     form.showCentred();
     if (data.path.isEmpty())

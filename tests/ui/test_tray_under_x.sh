@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The tray icon under a real X server with a real notification-area host
-# (trayer), clicked as a user clicks it (xdotool). Run through with-xvfb.
+# (trayer), clicked as a user clicks it (xdotool), and a second start handing
+# over to the Tellwick hidden in the tray. Run through with-xvfb.
 # Usage: test_tray_under_x.sh TELLWICK_BINARY
 set -u  # every step checks its own result and fails with a message
 binary=$1
 work=$(mktemp -d)
 folder="$work/program folder"
 mkdir -p "$folder"
-cleanup() { kill "${tellwick_pid:-0}" "${trayer_pid:-0}" 2>/dev/null || true; rm -rf "$work"; }
+cleanup() { kill "${tellwick_pid:-0}" "${second_pid:-0}" "${trayer_pid:-0}" 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; xwininfo -root -tree | grep -E 'panel|Tellwick' || true; exit 1; }
 
@@ -84,6 +85,20 @@ wait_for 300 unmapped "$win" || fail "hide did not hide"
 tray_menu_choose 3
 wait_for 300 mapped "$win" || fail "Restore Tellwick did not show the window"
 
+# A second start while the window is hidden in the tray hands over: the running
+# Tellwick shows its window, and the second one ends without a window or icon of its own.
+tray_menu_choose 3
+wait_for 300 unmapped "$win" || fail "hide did not hide before the second start"
+"$folder/Tellwick" >"$work/second.log" 2>&1 &
+second_pid=$!
+second_ended() { ! kill -0 "$second_pid" 2>/dev/null; }
+wait_for 300 second_ended || fail "the second Tellwick did not end"
+wait "$second_pid" || fail "the second Tellwick ended with status $?: $(cat "$work/second.log")"
+wait_for 300 mapped "$win" || fail "the second start did not bring the hidden window back"
+[ "$(main_window)" = "$win" ] || fail "the shown window is not the first Tellwick's"
+[ "$(icon_count)" -eq 1 ] || fail "$(icon_count) icons after the second start"
+kill -0 "$tellwick_pid" || fail "the first Tellwick ended at the second start"
+
 # Switching between the main window and the name dialog many times keeps one
 # icon; each round ends by naming a new voice file and confirming its message.
 name_dialog() { xdotool search --name '^Tellwick$' 2>/dev/null | while read -r w; do
@@ -119,4 +134,11 @@ tail -c 300 "$folder"/Logs/*.log | tr -d '\r' | tail -5 | head -1 | grep -q '^Te
   || fail "no close line"
 [ "$(tail -c 8 "$folder"/Logs/*.log | od -An -c | tr -d ' \n')" = '\r\n\r\n\r\n\r\n' ] || fail "not four empty lines"
 wait_for 300 icons_are 0 || fail "the icon stayed after exit"
+
+# Exit ends the process at once and leaves its socket behind: the next start
+# finds nobody there and runs as the first.
+"$folder/Tellwick" >"$work/after-exit.log" 2>&1 &
+tellwick_pid=$!
+wait_for 300 has_main_window || fail "Tellwick did not start after an exit: $(cat "$work/after-exit.log")"
+kill -0 "$tellwick_pid" || fail "Tellwick ended at the start after an exit"
 echo "tray under X: 1 passed, 0 failed"
