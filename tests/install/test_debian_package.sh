@@ -26,10 +26,11 @@ for lib in libespeak-ng1 libx11-6 libxtst6; do
 done
 echo "$depends" | grep -q "pocketsphinx-en-us" || fail "Depends lacks the acoustic model: $depends"
 
-if command -v lintian >/dev/null; then
-  tags=$(lintian --no-tag-display-limit "$deb" 2>/dev/null | grep -E '^[EW]: ')
-  [ -z "$tags" ] || fail "lintian: $tags"
-fi
+command -v lintian >/dev/null || fail "lintian is not installed (scripts/packages.txt lists it)"
+tags=$(lintian --no-tag-display-limit "$deb" 2>/dev/null | grep -E '^[EW]: ')
+[ -z "$tags" ] || fail "lintian: $tags"
+copyright=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/tellwick/copyright) || fail "the package has no copyright file"
+grep -q '^License: GPL-3+$' <<<"$copyright" || fail "the copyright file states no GPL-3+ licence: $copyright"
 apt-get install --simulate --no-install-recommends "$deb" >"$scratch/apt.log" 2>&1 ||
   fail "apt could not install it: $(tail -5 "$scratch/apt.log")"
 

@@ -52,6 +52,7 @@ private slots:
     void creditsTextJoinsLinesWithCrLf();
 
     void showingCoversTheScreenAndStartsBelowIt();
+    void licenceStandsAtTheFoot();
     void scrollEndsWhenTheBottomEdgeReachesTheTop();
     void scrollKeepsFractionalPixels();
     void clickOnBackgroundEndsAtOnce();
@@ -120,6 +121,22 @@ void TestForm3::creditsTextJoinsLinesWithCrLf()
     QVERIFY(!text.endsWith(QLatin1Char('\n')));
     QVERIFY(text.startsWith(QStringLiteral("<Credits>\r\n\r\nProgrammers:\r\n")));
     QVERIFY(text.endsWith(QStringLiteral("\r\n\r\n</Credits>")));
+}
+
+void TestForm3::licenceStandsAtTheFoot()
+{
+    m_form->showCredits();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    const QLabel *licence = m_form->licenceLabel();
+    QVERIFY(licence->isVisible());
+    QVERIFY(licence->text().contains(QStringLiteral("GNU General Public License")));
+    QVERIFY(licence->text().contains(QStringLiteral("version 3 of the License, or (at your option) any later")));
+    QVERIFY(licence->text().contains(QStringLiteral("NO WARRANTY")));
+    // Whole, inside the window, at its foot, and not part of the credits text.
+    QVERIFY(m_form->rect().contains(licence->geometry()));
+    QVERIFY(licence->geometry().bottom() > m_form->height() * 3 / 4);
+    QVERIFY(licence->height() >= licence->heightForWidth(licence->width()));
+    QVERIFY(!credits::creditsText().contains(QStringLiteral("License")));
 }
 
 void TestForm3::showingCoversTheScreenAndStartsBelowIt()

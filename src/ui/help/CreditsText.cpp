@@ -47,4 +47,14 @@ QString creditsText()
     return creditsLines().join(QStringLiteral("\r\n"));
 }
 
+QString licenceText()
+{
+    return QStringLiteral(
+        "Tellwick is free software: you can redistribute it and/or modify it under the terms of the GNU General "
+        "Public License as published by the Free Software Foundation, either version 3 of the License, or (at your "
+        "option) any later version. It comes with ABSOLUTELY NO WARRANTY.\nThe licence, and the notices of the "
+        "other projects' parts that come with Tellwick (Qt, PocketSphinx, flite and others), ship beside the "
+        "program: LICENSE.txt and the Licenses folder on Windows, /usr/share/doc/tellwick/copyright on Linux.");
+}
+
 } // namespace credits

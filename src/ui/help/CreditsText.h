@@ -12,4 +12,7 @@ QStringList creditsLines();
 // The lines joined by CR LF, with no line break after the last one.
 QString creditsText();
 
+// Tellwick's licence, shown at the foot of the About window while the credits scroll.
+QString licenceText();
+
 } // namespace credits

@@ -53,6 +53,14 @@ Form3::Form3(QWidget *mainWindow)
     m_credits->installEventFilter(this);
     m_credits->setGeometry(0, twipsToPixels(creditsDesignTopTwips), width(), twipsToPixels(creditsHeightTwips));
 
+    m_licence = new QLabel(credits::licenceText(), this);
+    m_licence->setObjectName(QStringLiteral("Licence"));
+    m_licence->setTextFormat(Qt::PlainText);
+    m_licence->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    m_licence->setWordWrap(true);
+    m_licence->setPalette(labelPal);
+    m_licence->installEventFilter(this); // a click on it ends the credits as one on the background does
+
     m_tmrMove = new QTimer(this);
     m_tmrMove->setObjectName(QStringLiteral("TmrMove"));
     m_tmrMove->setInterval(50);
@@ -93,6 +101,11 @@ void Form3::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_credits->resize(width(), m_credits->height());
+    const int margin = twipsToPixels(120);
+    const int licenceWidth = qMax(0, width() - 2 * margin);
+    const int licenceHeight = m_licence->heightForWidth(licenceWidth);
+    m_licence->setGeometry(margin, height() - licenceHeight - margin, licenceWidth, licenceHeight);
+    m_licence->raise();
 }
 
 void Form3::activate()
@@ -169,6 +182,10 @@ bool Form3::eventFilter(QObject *watched, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (m_credits->rect().contains(mouse->position().toPoint()))
             creditsClick();
+        return true;
+    }
+    if (watched == m_licence && event->type() == QEvent::MouseButtonRelease) {
+        formClick();
         return true;
     }
     return QWidget::eventFilter(watched, event);

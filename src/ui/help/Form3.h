@@ -35,6 +35,7 @@ public:
     void creditsClick();
 
     QLabel *creditsLabel() const { return m_credits; }
+    QLabel *licenceLabel() const { return m_licence; }
     QTimer *tmrMove() const { return m_tmrMove; }
 
     // Twips to pixels at this window's real scale (its logical dpi).
@@ -54,6 +55,7 @@ private:
 
     QPointer<QWidget> m_mainWindow;
     QLabel *m_credits = nullptr;
+    QLabel *m_licence = nullptr; // fixed at the foot of the window, under the scrolling credits
     QTimer *m_tmrMove = nullptr;
     int m_startTop = 0; // the label's top at activation, pixels
     int m_ticks = 0;    // ticks since activation
