@@ -58,6 +58,7 @@ public:
     ~HeldKeys() { releaseAll(); }
 
     void add(std::vector<KeyEvent> release) { m_releases.push_back(std::move(release)); }
+    bool empty() const { return m_releases.empty(); }
     void releaseAll()
     {
         while (!m_releases.empty()) {
@@ -72,29 +73,71 @@ private:
     std::vector<std::vector<KeyEvent>> m_releases;
 };
 
+// What a playback keeps between its items.
+struct Player {
+    Keyboard &keyboard;
+    Pacing &pacing;
+    Pending pending;
+    HeldKeys held;
+    std::uint8_t lastKey = 0; // of the last tap let go, 0 when a held key came since
+    int sinceHeldPress = -1;  // ms waited since the last key went down held; -1: none
+
+    void wait(int milliseconds)
+    {
+        pacing.wait(milliseconds);
+        if (sinceHeldPress >= 0)
+            sinceHeldPress += milliseconds;
+    }
+};
+
+// Presses a stroke, holds it for a tap's length and lets it go, then its
+// following taps the same way. The key of the tap before it stays up a tap's length before it goes down again; waited is how long the
+// item has waited already.
+void tap(Player &player, const SendKeys::Stroke &stroke, int waited)
+{
+    const std::uint8_t key = stroke.press.empty() ? 0 : stroke.press.back().virtualKey;
+    if (key && key == player.lastKey && waited < kTapHold)
+        player.wait(kTapHold - waited);
+    SendKeys::send(player.keyboard, stroke.press);
+    player.wait(kTapHold);
+    SendKeys::send(player.keyboard, stroke.release);
+    player.lastKey = key;
+    for (const SendKeys::Stroke &next : stroke.then)
+        tap(player, next, 0);
+}
+
 // Sends one key item with what is pending: the held modifiers around it, and held
 // down when ¬hd came before it. An item that sends nothing takes its pending
 // modifiers and hold with it, and presses none of them.
-void sendKeyItem(Keyboard &keyboard, const std::optional<SendKeys::Stroke> &key, Pending &pending, HeldKeys &held)
+void sendKeyItem(Player &player, const std::optional<SendKeys::Stroke> &key, int waited)
 {
-    const Pending taken = std::exchange(pending, {});
+    const Pending taken = std::exchange(player.pending, {});
     if (!key)
         return;
     SendKeys::Stroke stroke;
     std::vector<KeyEvent> modifierReleases;
     for (const std::uint8_t modifier : taken.modifiers) {
-        const SendKeys::Stroke m = SendKeys::modifierStroke(keyboard, modifier);
+        const SendKeys::Stroke m = SendKeys::modifierStroke(player.keyboard, modifier);
         stroke.press.insert(stroke.press.end(), m.press.begin(), m.press.end());
         modifierReleases.insert(modifierReleases.begin(), m.release.begin(), m.release.end());
     }
     stroke.press.insert(stroke.press.end(), key->press.begin(), key->press.end());
     stroke.release = key->release;
     stroke.release.insert(stroke.release.end(), modifierReleases.begin(), modifierReleases.end());
-    SendKeys::send(keyboard, stroke.press);
-    if (taken.hold)
-        held.add(std::move(stroke.release));
-    else
-        SendKeys::send(keyboard, stroke.release);
+    stroke.then = key->then;
+    if (!taken.hold) {
+        tap(player, stroke, waited);
+        return;
+    }
+    SendKeys::send(player.keyboard, stroke.press);
+    player.lastKey = 0;
+    player.sinceHeldPress = 0;
+    std::vector<KeyEvent> release = stroke.release;
+    for (const SendKeys::Stroke &next : stroke.then) {
+        release.insert(release.end(), next.press.begin(), next.press.end());
+        release.insert(release.end(), next.release.begin(), next.release.end());
+    }
+    player.held.add(std::move(release));
 }
 
 } // namespace
@@ -161,45 +204,50 @@ void PlayCommand(std::u16string text, playback::Keyboard &keyboard, playback::Pa
     const std::u16string command = std::move(text);
     const std::size_t n = command.size();
     const std::u16string_view view(command);
-    Pending pending;
-    HeldKeys held(keyboard);
-    const auto character = [&](char16_t c) { return SendKeys::charStroke(keyboard, c, !pending.modifiers.empty()); };
+    Player player{keyboard, pacing, {}, HeldKeys(keyboard)};
+    const auto character = [&](char16_t c) {
+        return SendKeys::charStroke(keyboard, c, !player.pending.modifiers.empty());
+    };
     std::size_t p = 0;
     while (p < n) {
         pacing.yield();
         const char16_t c = command[p];
         if (c != kSpecialEscape && c != kKeyNumberEscape) {
-            pacing.wait(kCharacterWait);
-            sendKeyItem(keyboard, character(c), pending, held);
+            player.wait(kCharacterWait);
+            sendKeyItem(player, character(c), kCharacterWait);
             p += 1;
             continue;
         }
-        pacing.wait(kEscapeWait);
+        player.wait(kEscapeWait);
         if (c == kSpecialEscape) {
             const auto code = view.substr(p + 1, 2);
             if (isEnterCode(code)) {
-                sendKeyItem(keyboard, character(u'\r'), pending, held);
+                sendKeyItem(player, character(u'\r'), kEscapeWait);
             } else if (const auto vk = specialKeyCode(code)) {
-                sendKeyItem(keyboard, SendKeys::virtualKeyStroke(keyboard, *vk), pending, held);
+                sendKeyItem(player, SendKeys::virtualKeyStroke(keyboard, *vk), kEscapeWait);
             } else if (const auto modifier = modifierCode(code)) {
-                auto &modifiers = pending.modifiers;
+                auto &modifiers = player.pending.modifiers;
                 if (std::find(modifiers.begin(), modifiers.end(), *modifier) == modifiers.end())
                     modifiers.push_back(static_cast<std::uint8_t>(*modifier));
             } else if (isHoldCode(code)) {
-                pending.hold = true;
+                player.pending.hold = true;
             } else if (isReleaseCode(code)) {
-                held.releaseAll();
+                player.held.releaseAll();
             } else if (const auto pause = pauseCode(code)) {
-                pacing.wait(*pause);
+                player.wait(*pause);
             } else {
                 // Not a code: a key item that sends nothing.
-                sendKeyItem(keyboard, std::nullopt, pending, held);
+                sendKeyItem(player, std::nullopt, kEscapeWait);
             }
             p += 3;
         } else {
             const auto vk = keyNumberCode(view.substr(p + 1, 3));
-            sendKeyItem(keyboard, vk ? SendKeys::virtualKeyStroke(keyboard, *vk) : std::nullopt, pending, held);
+            sendKeyItem(player, vk ? SendKeys::virtualKeyStroke(keyboard, *vk) : std::nullopt, kEscapeWait);
             p += 4;
         }
     }
+    // A key held at the very end is down a tap's length, too.
+    if (player.sinceHeldPress >= 0 && player.sinceHeldPress < kTapHold && !player.held.empty())
+        player.wait(kTapHold - player.sinceHeldPress);
+    player.held.releaseAll();
 }

@@ -12,6 +12,11 @@
 // character and 50 ms before an escape. Unknown or cut-off codes and groups that
 // are not three digits send nothing but keep their width.
 //
+// Every tap holds its key down for kTapHold before letting it go (its modifiers
+// down around it), so that a game that looks at the keyboard once a frame, at
+// 30 frames a second or more, sees it. A key pressed again right after its own
+// tap stays up as long before it goes down again.
+//
 // Codes that send no key of their own:
 //   "s+" "c+" "a+" "w+"  Shift, Ctrl, Alt, the Windows key: held down around the
 //                        next key item (character, special key or key number),
@@ -37,6 +42,9 @@ namespace playback {
 inline constexpr int kCharacterWait = 25;
 inline constexpr int kEscapeWait = 50;
 inline constexpr int kPauseStep = 100; // "¬p1" .. "¬p9" pause 1 .. 9 steps
+// How long a tap holds its key down: longer than a frame at 30 frames a second
+// (33 ms), with room for a frame that runs late.
+inline constexpr int kTapHold = 50;
 
 // The virtual-key code of a special-key code ("cr", "UP", "f1", "fx", ...), or
 // nothing when the code is not one. Enter is not a virtual key: see isEnterCode.

@@ -36,7 +36,14 @@ public:
         if (QCoreApplication::instance())
             QCoreApplication::processEvents();
     }
-    void wait(int milliseconds) override { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+    // At least the time asked for: a sleep that the system ends a timer tick early
+    // would shorten a tap below what a game needs to see it.
+    void wait(int milliseconds) override
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        for (auto now = std::chrono::steady_clock::now(); now < end; now = std::chrono::steady_clock::now())
+            std::this_thread::sleep_for(end - now);
+    }
 };
 
 QString noticeText()

@@ -71,9 +71,7 @@ std::optional<Stroke> charStroke(Keyboard &keyboard, char16_t character, bool ch
         const std::int16_t space = keyboard.vkKeyScan(' ');
         if (!typeable(space))
             return std::nullopt;
-        const Stroke tap = keyStroke(keyboard, space);
-        stroke.release.insert(stroke.release.end(), tap.press.begin(), tap.press.end());
-        stroke.release.insert(stroke.release.end(), tap.release.begin(), tap.release.end());
+        stroke.then.push_back(keyStroke(keyboard, space));
     }
     return stroke;
 }
@@ -89,23 +87,27 @@ Stroke modifierStroke(Keyboard &keyboard, std::uint8_t virtualKey)
 {
     const std::uint32_t ext = virtualKey == playback::kVkLeftWindows ? playback::kExtendedKey : 0;
     const std::uint8_t scan = scanCode(keyboard, virtualKey);
-    return {{{virtualKey, scan, ext, 0}}, {{virtualKey, scan, ext + playback::kKeyUp, 0}}};
+    return {{{virtualKey, scan, ext, 0}}, {{virtualKey, scan, ext + playback::kKeyUp, 0}}, {}};
+}
+
+void sendWhole(Keyboard &keyboard, const Stroke &stroke)
+{
+    send(keyboard, stroke.press);
+    send(keyboard, stroke.release);
+    for (const Stroke &next : stroke.then)
+        sendWhole(keyboard, next);
 }
 
 void SendChar(Keyboard &keyboard, char16_t character)
 {
-    if (const auto stroke = charStroke(keyboard, character, false)) {
-        send(keyboard, stroke->press);
-        send(keyboard, stroke->release);
-    }
+    if (const auto stroke = charStroke(keyboard, character, false))
+        sendWhole(keyboard, *stroke);
 }
 
 void SendVirtualKey(Keyboard &keyboard, int virtualKey)
 {
-    if (const auto stroke = virtualKeyStroke(keyboard, virtualKey)) {
-        send(keyboard, stroke->press);
-        send(keyboard, stroke->release);
-    }
+    if (const auto stroke = virtualKeyStroke(keyboard, virtualKey))
+        sendWhole(keyboard, *stroke);
 }
 
 } // namespace SendKeys

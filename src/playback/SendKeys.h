@@ -22,10 +22,12 @@ void SendChar(playback::Keyboard &keyboard, char16_t character);
 void SendVirtualKey(playback::Keyboard &keyboard, int virtualKey);
 
 // The events of one key, split where it is held down: press goes out first,
-// release when the key is let go.
+// release when the key is let go; then the taps that follow it (the Space after
+// a dead key), each a stroke of its own.
 struct Stroke {
     std::vector<playback::KeyEvent> press;
     std::vector<playback::KeyEvent> release;
+    std::vector<Stroke> then;
 };
 
 // The stroke of SendChar, or of the character's key in a chord (chord: the key
@@ -42,5 +44,9 @@ std::optional<Stroke> virtualKeyStroke(playback::Keyboard &keyboard, int virtual
 Stroke modifierStroke(playback::Keyboard &keyboard, std::uint8_t virtualKey);
 
 void send(playback::Keyboard &keyboard, const std::vector<playback::KeyEvent> &events);
+
+// A stroke and the taps that follow it, each let go at once: what SendChar and
+// SendVirtualKey send.
+void sendWhole(playback::Keyboard &keyboard, const Stroke &stroke);
 
 } // namespace SendKeys

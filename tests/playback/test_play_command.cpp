@@ -90,32 +90,32 @@ void TestPlayCommand::playsEventsInOrder_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("trace");
 
-    const QString a = "Y W25 41/1e/0 41/1e/2";
-    const QString enter = "Y W50 0d/1c/0 0d/1c/2";
+    const QString a = "Y W25 41/1e/0 W50 41/1e/2";
+    const QString enter = "Y W50 0d/1c/0 W50 0d/1c/2";
 
     // Key synthesis.
     QTest::newRow("a: key A, its scan code, no modifiers") << "us"
                                                            << "a" << a;
     QTest::newRow("A: Shift around the same key") << "us"
                                                   << "A"
-                                                  << "Y W25 10/00/0 41/1e/0 41/1e/2 10/00/2";
+                                                  << "Y W25 10/00/0 41/1e/0 W50 41/1e/2 10/00/2";
     QTest::newRow("Ctrl+Alt character: released in pressing order")
         << "us+altgr"
         << "\u20AC"
-        << "Y W25 11/00/0 12/00/0 45/12/0 45/12/2 11/00/2 12/00/2";
+        << "Y W25 11/00/0 12/00/0 45/12/0 W50 45/12/2 11/00/2 12/00/2";
     QTest::newRow("Shift+Ctrl+Alt: Shift, Ctrl, Alt both ways")
         << "us+altgr"
         << "\u00A6"
-        << "Y W25 10/00/0 11/00/0 12/00/0 dc/2b/0 dc/2b/2 10/00/2 11/00/2 12/00/2";
+        << "Y W25 10/00/0 11/00/0 12/00/0 dc/2b/0 W50 dc/2b/2 10/00/2 11/00/2 12/00/2";
     QTest::newRow("unknown high-byte bits are ignored") << "us+altgr"
                                                         << "\u00A3"
-                                                        << "Y W25 33/04/0 33/04/2";
+                                                        << "Y W25 33/04/0 W50 33/04/2";
     QTest::newRow("key scan 0 sends nothing") << "us+altgr"
                                               << "\u00A7b"
-                                              << "Y W25 Y W25 42/30/0 42/30/2";
+                                              << "Y W25 Y W25 42/30/0 W50 42/30/2";
     QTest::newRow("code 13 is Enter without the extended flag") << "us"
                                                                 << "\r"
-                                                                << "Y W25 0d/1c/0 0d/1c/2";
+                                                                << "Y W25 0d/1c/0 W50 0d/1c/2";
     QTest::newRow("untypeable character sends nothing, the rest plays") << "us"
                                                                         << "\u20ACa"
                                                                         << "Y W25 " + a;
@@ -124,31 +124,44 @@ void TestPlayCommand::playsEventsInOrder_data()
                                                                    << "Y W25 " + a;
     QTest::newRow("space") << "us"
                            << " "
-                           << "Y W25 20/39/0 20/39/2";
+                           << "Y W25 20/39/0 W50 20/39/2";
     QTest::newRow("a dead key's character: the dead key, then Space") << "dead"
                                                                       << "^"
-                                                                      << "Y W25 dc/2b/0 dc/2b/2 20/39/0 20/39/2";
+                                                                      << "Y W25 dc/2b/0 W50 dc/2b/2 20/39/0 W50 20/39/2";
     QTest::newRow("an AltGr dead key: Ctrl+Alt around it, then Space")
         << "dead"
         << "~"
-        << "Y W25 11/00/0 12/00/0 dd/1b/0 dd/1b/2 11/00/2 12/00/2 20/39/0 20/39/2";
+        << "Y W25 11/00/0 12/00/0 dd/1b/0 W50 dd/1b/2 11/00/2 12/00/2 20/39/0 W50 20/39/2";
     QTest::newRow("the same key's live level: no Space") << "dead"
                                                          << "\u00B0"
-                                                         << "Y W25 10/00/0 dc/2b/0 dc/2b/2 10/00/2";
-    QTest::newRow("Caps Lock: a needs Shift, A none") << "us+caps"
-                                                      << "aA"
-                                                      << "Y W25 10/00/0 41/1e/0 41/1e/2 10/00/2 Y W25 41/1e/0 41/1e/2";
+                                                         << "Y W25 10/00/0 dc/2b/0 W50 dc/2b/2 10/00/2";
+    QTest::newRow("Caps Lock: a needs Shift, A none; the key stays up a tap's length between")
+        << "us+caps"
+        << "aA"
+        << "Y W25 10/00/0 41/1e/0 W50 41/1e/2 10/00/2 Y W25 W25 41/1e/0 W50 41/1e/2";
     QTest::newRow("Caps Lock: digits and punctuation as always") << "us+caps"
                                                                  << "1!"
-                                                                 << "Y W25 31/02/0 31/02/2 Y W25 10/00/0 31/02/0 "
-                                                                    "31/02/2 10/00/2";
+                                                                 << "Y W25 31/02/0 W50 31/02/2 Y W25 W25 10/00/0 31/02/0 "
+                                                                    "W50 31/02/2 10/00/2";
 
     // The interpreter.
     QTest::newRow("empty command: nothing at all") << "us"
                                                    << ""
                                                    << "";
-    QTest::newRow("ab: a then b, each after a yield and 25 ms") << "us"
-                                                                << "ab" << a + " Y W25 42/30/0 42/30/2";
+    QTest::newRow("ab: a then b, each after a yield and 25 ms, each held 50 ms")
+        << "us"
+        << "ab" << a + " Y W25 42/30/0 W50 42/30/2";
+    QTest::newRow("aa: the key stays up a tap's length before it goes down again")
+        << "us"
+        << "aa" << a + " Y W25 W25 41/1e/0 W50 41/1e/2";
+    QTest::newRow("\u00ACup\u00ACup: the escape's wait is a tap's length already")
+        << "us"
+        << "\u00ACup\u00ACup"
+        << "Y W50 26/48/1 W50 26/48/3 Y W50 26/48/1 W50 26/48/3";
+    QTest::newRow("a dead key and a Space after it: the Space waits for the one before")
+        << "dead"
+        << "^ "
+        << "Y W25 dc/2b/0 W50 dc/2b/2 20/39/0 W50 20/39/2 Y W25 W25 20/39/0 W50 20/39/2";
     QTest::newRow("\u00ACcr is Enter") << "us"
                                        << "\u00ACcr" << enter;
     QTest::newRow("\u00ACCR is Enter") << "us"
@@ -161,22 +174,22 @@ void TestPlayCommand::playsEventsInOrder_data()
                                              << "\u00ACcr\u00ACcr" << enter + " " + enter;
     QTest::newRow("\u00ACsm taps extended Alt alone") << "us"
                                                       << "\u00ACsm"
-                                                      << "Y W50 12/38/1 12/38/3";
+                                                      << "Y W50 12/38/1 W50 12/38/3";
     QTest::newRow("\u00ACUp taps the extended up arrow") << "us"
                                                          << "\u00ACUp"
-                                                         << "Y W50 26/48/1 26/48/3";
+                                                         << "Y W50 26/48/1 W50 26/48/3";
     QTest::newRow("\u00ACdn\u00ACLt\u00ACrT") << "us"
                                               << "\u00ACdn\u00ACLt\u00ACrT"
-                                              << "Y W50 28/50/1 28/50/3 Y W50 25/4b/1 25/4b/3 Y W50 27/4d/1 27/4d/3";
+                                              << "Y W50 28/50/1 W50 28/50/3 Y W50 25/4b/1 W50 25/4b/3 Y W50 27/4d/1 W50 27/4d/3";
     QTest::newRow("\u00ACF10 is F1 then 0") << "us"
                                             << "\u00ACF10"
-                                            << "Y W50 70/3b/1 70/3b/3 Y W25 30/0b/0 30/0b/2";
+                                            << "Y W50 70/3b/1 W50 70/3b/3 Y W25 30/0b/0 W50 30/0b/2";
     QTest::newRow("\u00ACfx is F10") << "us"
                                      << "\u00ACfx"
-                                     << "Y W50 79/44/1 79/44/3";
+                                     << "Y W50 79/44/1 W50 79/44/3";
     QTest::newRow("\u00ACfY and \u00ACFz are F11 and F12") << "us"
                                                            << "\u00ACfY\u00ACFz"
-                                                           << "Y W50 7a/57/1 7a/57/3 Y W50 7b/58/1 7b/58/3";
+                                                           << "Y W50 7a/57/1 W50 7a/57/3 Y W50 7b/58/1 W50 7b/58/3";
     QTest::newRow("\u00ACf0 is no code") << "us"
                                          << "\u00ACf0"
                                          << "Y W50";
@@ -189,24 +202,24 @@ void TestPlayCommand::playsEventsInOrder_data()
                                          << "a\u00ACc" << a + " Y W50";
     QTest::newRow("\u00AC\u00AC13: code \u00AC1, then 3") << "us"
                                                           << "\u00AC\u00AC13"
-                                                          << "Y W50 Y W25 33/04/0 33/04/2";
+                                                          << "Y W50 Y W25 33/04/0 W50 33/04/2";
     QTest::newRow("\u00AC`12: the grave accent belongs to the code") << "us"
                                                                      << "\u00AC`12"
-                                                                     << "Y W50 Y W25 32/03/0 32/03/2";
+                                                                     << "Y W50 Y W25 32/03/0 W50 32/03/2";
 
     // Key numbers: three ASCII digits, the virtual-key code itself.
     QTest::newRow("`112 taps F1") << "us"
                                   << "`112"
-                                  << "Y W50 70/3b/1 70/3b/3";
+                                  << "Y W50 70/3b/1 W50 70/3b/3";
     QTest::newRow("`013 taps Enter") << "us"
                                      << "`013"
-                                     << "Y W50 0d/1c/0 0d/1c/2";
+                                     << "Y W50 0d/1c/0 W50 0d/1c/2";
     QTest::newRow("`065 taps A without Shift") << "us"
                                                << "`065"
-                                               << "Y W50 41/1e/0 41/1e/2";
+                                               << "Y W50 41/1e/0 W50 41/1e/2";
     QTest::newRow("`255 still fits a byte") << "us"
                                             << "`255"
-                                            << "Y W50 ff/00/1 ff/00/3";
+                                            << "Y W50 ff/00/1 W50 ff/00/3";
     QTest::newRow("`256 is above a byte") << "us"
                                           << "`256a"
                                           << "Y W50 " + a;
@@ -255,71 +268,71 @@ void TestPlayCommand::newCodes_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("trace");
 
-    const QString a = "Y W25 41/1e/0 41/1e/2";
+    const QString a = "Y W25 41/1e/0 W50 41/1e/2";
     const QString ctrlDown = "a2/1d/0", ctrlUp = "a2/1d/2";
     const QString shiftDown = "a0/2a/0", shiftUp = "a0/2a/2";
 
     // Keys that had no code: one tap each, extended where the key yields no character.
     QTest::newRow("\u00ACes Esc") << "us"
                                   << "\u00ACes"
-                                  << "Y W50 1b/01/0 1b/01/2";
+                                  << "Y W50 1b/01/0 W50 1b/01/2";
     QTest::newRow("\u00ACTb Tab") << "us"
                                   << "\u00ACTb"
-                                  << "Y W50 09/0f/0 09/0f/2";
+                                  << "Y W50 09/0f/0 W50 09/0f/2";
     QTest::newRow("\u00ACbS Backspace") << "us"
                                         << "\u00ACbS"
-                                        << "Y W50 08/0e/0 08/0e/2";
+                                        << "Y W50 08/0e/0 W50 08/0e/2";
     QTest::newRow("\u00ACde Delete") << "us"
                                      << "\u00ACde"
-                                     << "Y W50 2e/53/1 2e/53/3";
+                                     << "Y W50 2e/53/1 W50 2e/53/3";
     QTest::newRow("\u00ACIN Insert") << "us"
                                      << "\u00ACIN"
-                                     << "Y W50 2d/52/1 2d/52/3";
+                                     << "Y W50 2d/52/1 W50 2d/52/3";
     QTest::newRow("\u00AChm Home, \u00ACen End") << "us"
                                                  << "\u00AChm\u00ACen"
-                                                 << "Y W50 24/47/1 24/47/3 Y W50 23/4f/1 23/4f/3";
+                                                 << "Y W50 24/47/1 W50 24/47/3 Y W50 23/4f/1 W50 23/4f/3";
     QTest::newRow("\u00ACpu Page Up, \u00ACPd Page Down") << "us"
                                                           << "\u00ACpu\u00ACPd"
-                                                          << "Y W50 21/49/1 21/49/3 Y W50 22/51/1 22/51/3";
+                                                          << "Y W50 21/49/1 W50 21/49/3 Y W50 22/51/1 W50 22/51/3";
     QTest::newRow("\u00ACwn the Windows key alone") << "us"
                                                     << "\u00ACwn"
-                                                    << "Y W50 5b/5b/1 5b/5b/3";
+                                                    << "Y W50 5b/5b/1 W50 5b/5b/3";
 
     // Chords: the modifiers go down just before the next key item, up after it.
     QTest::newRow("\u00ACc+s is Ctrl+S") << "us"
                                          << "\u00ACc+s"
-                                         << "Y W50 Y W25 " + ctrlDown + " 53/1f/0 53/1f/2 " + ctrlUp;
+                                         << "Y W50 Y W25 " + ctrlDown + " 53/1f/0 W50 53/1f/2 " + ctrlUp;
     QTest::newRow("\u00ACC+S: Ctrl and the Shift that S needs")
         << "us"
         << "\u00ACC+S"
-        << "Y W50 Y W25 " + ctrlDown + " 10/00/0 53/1f/0 53/1f/2 10/00/2 " + ctrlUp;
+        << "Y W50 Y W25 " + ctrlDown + " 10/00/0 53/1f/0 W50 53/1f/2 10/00/2 " + ctrlUp;
     QTest::newRow("\u00ACc+\u00ACs+\u00AC13 is Ctrl+Shift+Enter, let go in reverse")
         << "us"
         << "\u00ACc+\u00ACs+\u00AC13"
-        << "Y W50 Y W50 Y W50 " + ctrlDown + " " + shiftDown + " 0d/1c/0 0d/1c/2 " + shiftUp + " " + ctrlUp;
+        << "Y W50 Y W50 Y W50 " + ctrlDown + " " + shiftDown + " 0d/1c/0 W50 0d/1c/2 " + shiftUp + " " + ctrlUp;
     QTest::newRow("\u00ACa+\u00ACf4 is Alt+F4") << "us"
                                                 << "\u00ACa+\u00ACf4"
-                                                << "Y W50 Y W50 a4/38/0 73/3e/1 73/3e/3 a4/38/2";
+                                                << "Y W50 Y W50 a4/38/0 73/3e/1 W50 73/3e/3 a4/38/2";
     QTest::newRow("\u00ACW+d: the Windows key is extended") << "us"
                                                             << "\u00ACW+d"
-                                                            << "Y W50 Y W25 5b/5b/1 44/20/0 44/20/2 5b/5b/3";
+                                                            << "Y W50 Y W25 5b/5b/1 44/20/0 W50 44/20/2 5b/5b/3";
     QTest::newRow("\u00ACc+`065: around a key by number") << "us"
                                                           << "\u00ACc+`065"
-                                                          << "Y W50 Y W50 " + ctrlDown + " 41/1e/0 41/1e/2 " + ctrlUp;
+                                                          << "Y W50 Y W50 " + ctrlDown + " 41/1e/0 W50 41/1e/2 " + ctrlUp;
     QTest::newRow("\u00ACs+a: Shift with a key that needs none")
         << "us"
         << "\u00ACs+a"
-        << "Y W50 Y W25 " + shiftDown + " 41/1e/0 41/1e/2 " + shiftUp;
+        << "Y W50 Y W25 " + shiftDown + " 41/1e/0 W50 41/1e/2 " + shiftUp;
     QTest::newRow("\u00ACc+ twice holds Ctrl once") << "us"
                                                     << "\u00ACc+\u00ACc+s"
-                                                    << "Y W50 Y W50 Y W25 " + ctrlDown + " 53/1f/0 53/1f/2 " + ctrlUp;
+                                                    << "Y W50 Y W50 Y W25 " + ctrlDown + " 53/1f/0 W50 53/1f/2 " + ctrlUp;
     QTest::newRow("a chord lasts one key item") << "us"
                                                 << "\u00ACc+sa"
-                                                << "Y W50 Y W25 " + ctrlDown + " 53/1f/0 53/1f/2 " + ctrlUp + " " + a;
+                                                << "Y W50 Y W25 " + ctrlDown + " 53/1f/0 W50 53/1f/2 " + ctrlUp + " " + a;
     QTest::newRow("a pause keeps the chord for the key after it")
         << "us"
         << "\u00ACc+\u00ACp1s"
-        << "Y W50 Y W50 W100 Y W25 " + ctrlDown + " 53/1f/0 53/1f/2 " + ctrlUp;
+        << "Y W50 Y W50 W100 Y W25 " + ctrlDown + " 53/1f/0 W50 53/1f/2 " + ctrlUp;
     QTest::newRow("an untypeable character takes the chord, unpressed") << "us"
                                                                         << "\u00ACc+\u20ACa"
                                                                         << "Y W50 Y W25 " + a;
@@ -331,14 +344,14 @@ void TestPlayCommand::newCodes_data()
     QTest::newRow("Caps Lock does not change a chord's key")
         << "us+caps"
         << "\u00ACc+s"
-        << "Y W50 Y W25 " + ctrlDown + " 53/1f/0 53/1f/2 " + ctrlUp;
+        << "Y W50 Y W25 " + ctrlDown + " 53/1f/0 W50 53/1f/2 " + ctrlUp;
     QTest::newRow("a dead key in a chord gets no Space") << "dead"
                                                          << "\u00ACc+^"
-                                                         << "Y W50 Y W25 " + ctrlDown + " dc/2b/0 dc/2b/2 " + ctrlUp;
+                                                         << "Y W50 Y W25 " + ctrlDown + " dc/2b/0 W50 dc/2b/2 " + ctrlUp;
     QTest::newRow("an AltGr character in a chord")
         << "us+altgr"
         << "\u00ACc+\u20AC"
-        << "Y W50 Y W25 " + ctrlDown + " 11/00/0 12/00/0 45/12/0 45/12/2 11/00/2 12/00/2 " + ctrlUp;
+        << "Y W50 Y W25 " + ctrlDown + " 11/00/0 12/00/0 45/12/0 W50 45/12/2 11/00/2 12/00/2 " + ctrlUp;
 
     // Held keys and pauses.
     QTest::newRow("hold W for two seconds") << "us"
@@ -351,14 +364,19 @@ void TestPlayCommand::newCodes_data()
     QTest::newRow("\u00AChu lets go of every key held, the latest first")
         << "us"
         << "\u00AChda\u00AChd\u00ACup\u00AChub"
-        << "Y W50 Y W25 41/1e/0 Y W50 Y W50 26/48/1 Y W50 26/48/3 41/1e/2 Y W25 42/30/0 42/30/2";
-    QTest::newRow("the end of the command lets go of held keys") << "us"
-                                                                 << "\u00AChdw"
-                                                                 << "Y W50 Y W25 57/11/0 57/11/2";
+        << "Y W50 Y W25 41/1e/0 Y W50 Y W50 26/48/1 Y W50 26/48/3 41/1e/2 Y W25 42/30/0 W50 42/30/2";
+    QTest::newRow("the end of the command lets go of held keys, a tap's length after the last")
+        << "us"
+        << "\u00AChdw"
+        << "Y W50 Y W25 57/11/0 W50 57/11/2";
+    QTest::newRow("a held key that was held long enough goes up at once at the end")
+        << "us"
+        << "\u00AChdw\u00ACp1"
+        << "Y W50 Y W25 57/11/0 Y W50 W100 57/11/2";
     QTest::newRow("a held AltGr character lets go of all its keys at the end")
         << "us+altgr"
         << "\u00AChd\u20AC"
-        << "Y W50 Y W25 11/00/0 12/00/0 45/12/0 45/12/2 11/00/2 12/00/2";
+        << "Y W50 Y W25 11/00/0 12/00/0 45/12/0 W50 45/12/2 11/00/2 12/00/2";
     QTest::newRow("\u00AChu with nothing held") << "us"
                                                 << "\u00AChu"
                                                 << "Y W50";
