@@ -1,7 +1,8 @@
 // Plays commands through the X11 keyboard into an X client (a second connection
 // with a window that has the focus) and prints:
-//  - per command size, the time per item beyond the 25 / 50 ms waits (and the
-//    pauses of pause codes);
+//  - per command size, the time per item beyond the 25 / 50 ms waits, the
+//    pauses of pause codes and the 50 ms each tap holds its key;
+//  - what the tap's length costs a long command of characters and codes;
 //  - the time from the call of SendChar to the client's receipt of the key press.
 #include "playback/PlayCommand.h"
 #include "playback/QtPlayback.h"
@@ -87,8 +88,9 @@ private:
 
 struct Item {
     const char16_t *text;
-    int wait;
+    int wait; // before the item, and its pause
     int presses;
+    int hold; // how long its key is held down as a tap
 };
 
 // A mix of plain characters (with and without Shift), special keys, key numbers,
@@ -97,20 +99,21 @@ struct Item {
 using playback::kCharacterWait;
 using playback::kEscapeWait;
 using playback::kPauseStep;
-constexpr Item kItems[] = {{u"t", kCharacterWait, 1},
-                           {u"E", kCharacterWait, 2},
-                           {u"l", kCharacterWait, 1},
-                           {u"\u00AClt", kEscapeWait, 1},
-                           {u"o", kCharacterWait, 1},
-                           {u"5", kCharacterWait, 1},
-                           {u"`065", kEscapeWait, 1},
-                           {u"\u00ACcr", kEscapeWait, 1},
-                           {u"\u00ACc+", kEscapeWait, 0},
-                           {u"s", kCharacterWait, 2},
-                           {u"\u00AChd", kEscapeWait, 0},
-                           {u"w", kCharacterWait, 1},
-                           {u"\u00ACp1", kEscapeWait + kPauseStep, 0},
-                           {u"\u00AChu", kEscapeWait, 0}};
+using playback::kTapHold;
+constexpr Item kItems[] = {{u"t", kCharacterWait, 1, kTapHold},
+                           {u"E", kCharacterWait, 2, kTapHold},
+                           {u"l", kCharacterWait, 1, kTapHold},
+                           {u"\u00AClt", kEscapeWait, 1, kTapHold},
+                           {u"o", kCharacterWait, 1, kTapHold},
+                           {u"5", kCharacterWait, 1, kTapHold},
+                           {u"`065", kEscapeWait, 1, kTapHold},
+                           {u"\u00ACcr", kEscapeWait, 1, kTapHold},
+                           {u"\u00ACc+", kEscapeWait, 0, 0},
+                           {u"s", kCharacterWait, 2, kTapHold},
+                           {u"\u00AChd", kEscapeWait, 0, 0},
+                           {u"w", kCharacterWait, 1, 0},
+                           {u"\u00ACp1", kEscapeWait + kPauseStep, 0, 0},
+                           {u"\u00AChu", kEscapeWait, 0, 0}};
 
 double percentile(std::vector<double> values, double p)
 {
@@ -145,7 +148,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < items; ++i) {
             const Item &item = kItems[i % std::size(kItems)];
             command += QString::fromUtf16(item.text);
-            waits += item.wait;
+            waits += item.wait + item.hold;
             expectedPresses += item.presses;
         }
         int presses = 0;
@@ -161,6 +164,35 @@ int main(int argc, char **argv)
         }
         std::printf("%8d %8d %14.3f %14.3f %14d %10d\n", items, runs, median(overheads),
                     *std::max_element(overheads.begin(), overheads.end()), waits, presses);
+    }
+
+    // A long command, as a chat line with a few codes: what the taps' length adds
+    // to the waits between its items.
+    {
+        const QString line =
+            QStringLiteral("\u00ACcrThanks for the game, see you all tomorrow!\u00ACcr\u00ACc+s\u00ACup\u00ACdn");
+        int characters = 0, escapes = 0;
+        for (int i = 0; i < line.size(); ++i) {
+            if (line[i] == QChar(0x00AC)) {
+                ++escapes;
+                i += 2;
+            } else {
+                ++characters;
+            }
+        }
+        const int keyItems = characters + escapes - 1; // "¬c+" is no key of its own
+        const int betweenItems = characters * kCharacterWait + escapes * kEscapeWait;
+        std::vector<double> times;
+        for (int run = 0; run < 3; ++run) {
+            const auto start = Clock::now();
+            PlayCommand(line);
+            times.push_back(millisecondsSince(start));
+            receiver.drain(1);
+        }
+        std::printf("\nA long command: %d characters, %d codes (%d keys)\n", characters, escapes, keyItems);
+        std::printf("%14s %14s %14s %14s\n", "waits ms", "taps ms", "played ms", "taps add");
+        std::printf("%14d %14d %14.0f %13.0f%%\n", betweenItems, keyItems * kTapHold, median(times),
+                    100.0 * (median(times) - betweenItems) / betweenItems);
     }
 
     // How much of that is the operating system's sleep itself running late.

@@ -80,36 +80,39 @@ struct Player {
     Pending pending;
     HeldKeys held;
     std::uint8_t lastKey = 0; // of the last tap let go, 0 when a held key came since
+    int sinceLastTap = 0;     // ms waited since that key went up
     int sinceHeldPress = -1;  // ms waited since the last key went down held; -1: none
 
     void wait(int milliseconds)
     {
         pacing.wait(milliseconds);
+        sinceLastTap += milliseconds;
         if (sinceHeldPress >= 0)
             sinceHeldPress += milliseconds;
     }
 };
 
 // Presses a stroke, holds it for a tap's length and lets it go, then its
-// following taps the same way. The key of the tap before it stays up a tap's length before it goes down again; waited is how long the
-// item has waited already.
-void tap(Player &player, const SendKeys::Stroke &stroke, int waited)
+// following taps the same way. The key of the tap before it, pressed again,
+// stays up a tap's length before it goes down again.
+void tap(Player &player, const SendKeys::Stroke &stroke)
 {
     const std::uint8_t key = stroke.press.empty() ? 0 : stroke.press.back().virtualKey;
-    if (key && key == player.lastKey && waited < kTapHold)
-        player.wait(kTapHold - waited);
+    if (key && key == player.lastKey && player.sinceLastTap < kTapHold)
+        player.wait(kTapHold - player.sinceLastTap);
     SendKeys::send(player.keyboard, stroke.press);
     player.wait(kTapHold);
     SendKeys::send(player.keyboard, stroke.release);
     player.lastKey = key;
+    player.sinceLastTap = 0;
     for (const SendKeys::Stroke &next : stroke.then)
-        tap(player, next, 0);
+        tap(player, next);
 }
 
 // Sends one key item with what is pending: the held modifiers around it, and held
 // down when ¬hd came before it. An item that sends nothing takes its pending
 // modifiers and hold with it, and presses none of them.
-void sendKeyItem(Player &player, const std::optional<SendKeys::Stroke> &key, int waited)
+void sendKeyItem(Player &player, const std::optional<SendKeys::Stroke> &key)
 {
     const Pending taken = std::exchange(player.pending, {});
     if (!key)
@@ -126,7 +129,7 @@ void sendKeyItem(Player &player, const std::optional<SendKeys::Stroke> &key, int
     stroke.release.insert(stroke.release.end(), modifierReleases.begin(), modifierReleases.end());
     stroke.then = key->then;
     if (!taken.hold) {
-        tap(player, stroke, waited);
+        tap(player, stroke);
         return;
     }
     SendKeys::send(player.keyboard, stroke.press);
@@ -214,7 +217,7 @@ void PlayCommand(std::u16string text, playback::Keyboard &keyboard, playback::Pa
         const char16_t c = command[p];
         if (c != kSpecialEscape && c != kKeyNumberEscape) {
             player.wait(kCharacterWait);
-            sendKeyItem(player, character(c), kCharacterWait);
+            sendKeyItem(player, character(c));
             p += 1;
             continue;
         }
@@ -222,9 +225,9 @@ void PlayCommand(std::u16string text, playback::Keyboard &keyboard, playback::Pa
         if (c == kSpecialEscape) {
             const auto code = view.substr(p + 1, 2);
             if (isEnterCode(code)) {
-                sendKeyItem(player, character(u'\r'), kEscapeWait);
+                sendKeyItem(player, character(u'\r'));
             } else if (const auto vk = specialKeyCode(code)) {
-                sendKeyItem(player, SendKeys::virtualKeyStroke(keyboard, *vk), kEscapeWait);
+                sendKeyItem(player, SendKeys::virtualKeyStroke(keyboard, *vk));
             } else if (const auto modifier = modifierCode(code)) {
                 auto &modifiers = player.pending.modifiers;
                 if (std::find(modifiers.begin(), modifiers.end(), *modifier) == modifiers.end())
@@ -237,12 +240,12 @@ void PlayCommand(std::u16string text, playback::Keyboard &keyboard, playback::Pa
                 player.wait(*pause);
             } else {
                 // Not a code: a key item that sends nothing.
-                sendKeyItem(player, std::nullopt, kEscapeWait);
+                sendKeyItem(player, std::nullopt);
             }
             p += 3;
         } else {
             const auto vk = keyNumberCode(view.substr(p + 1, 3));
-            sendKeyItem(player, vk ? SendKeys::virtualKeyStroke(keyboard, *vk) : std::nullopt, kEscapeWait);
+            sendKeyItem(player, vk ? SendKeys::virtualKeyStroke(keyboard, *vk) : std::nullopt);
             p += 4;
         }
     }

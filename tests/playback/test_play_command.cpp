@@ -125,9 +125,10 @@ void TestPlayCommand::playsEventsInOrder_data()
     QTest::newRow("space") << "us"
                            << " "
                            << "Y W25 20/39/0 W50 20/39/2";
-    QTest::newRow("a dead key's character: the dead key, then Space") << "dead"
-                                                                      << "^"
-                                                                      << "Y W25 dc/2b/0 W50 dc/2b/2 20/39/0 W50 20/39/2";
+    QTest::newRow("a dead key's character: the dead key, then Space")
+        << "dead"
+        << "^"
+        << "Y W25 dc/2b/0 W50 dc/2b/2 20/39/0 W50 20/39/2";
     QTest::newRow("an AltGr dead key: Ctrl+Alt around it, then Space")
         << "dead"
         << "~"
@@ -139,10 +140,11 @@ void TestPlayCommand::playsEventsInOrder_data()
         << "us+caps"
         << "aA"
         << "Y W25 10/00/0 41/1e/0 W50 41/1e/2 10/00/2 Y W25 W25 41/1e/0 W50 41/1e/2";
-    QTest::newRow("Caps Lock: digits and punctuation as always") << "us+caps"
-                                                                 << "1!"
-                                                                 << "Y W25 31/02/0 W50 31/02/2 Y W25 W25 10/00/0 31/02/0 "
-                                                                    "W50 31/02/2 10/00/2";
+    QTest::newRow("Caps Lock: digits and punctuation as always")
+        << "us+caps"
+        << "1!"
+        << "Y W25 31/02/0 W50 31/02/2 Y W25 W25 10/00/0 31/02/0 "
+           "W50 31/02/2 10/00/2";
 
     // The interpreter.
     QTest::newRow("empty command: nothing at all") << "us"
@@ -178,9 +180,10 @@ void TestPlayCommand::playsEventsInOrder_data()
     QTest::newRow("\u00ACUp taps the extended up arrow") << "us"
                                                          << "\u00ACUp"
                                                          << "Y W50 26/48/1 W50 26/48/3";
-    QTest::newRow("\u00ACdn\u00ACLt\u00ACrT") << "us"
-                                              << "\u00ACdn\u00ACLt\u00ACrT"
-                                              << "Y W50 28/50/1 W50 28/50/3 Y W50 25/4b/1 W50 25/4b/3 Y W50 27/4d/1 W50 27/4d/3";
+    QTest::newRow("\u00ACdn\u00ACLt\u00ACrT")
+        << "us"
+        << "\u00ACdn\u00ACLt\u00ACrT"
+        << "Y W50 28/50/1 W50 28/50/3 Y W50 25/4b/1 W50 25/4b/3 Y W50 27/4d/1 W50 27/4d/3";
     QTest::newRow("\u00ACF10 is F1 then 0") << "us"
                                             << "\u00ACF10"
                                             << "Y W50 70/3b/1 W50 70/3b/3 Y W25 30/0b/0 W50 30/0b/2";
@@ -316,19 +319,27 @@ void TestPlayCommand::newCodes_data()
     QTest::newRow("\u00ACW+d: the Windows key is extended") << "us"
                                                             << "\u00ACW+d"
                                                             << "Y W50 Y W25 5b/5b/1 44/20/0 W50 44/20/2 5b/5b/3";
-    QTest::newRow("\u00ACc+`065: around a key by number") << "us"
-                                                          << "\u00ACc+`065"
-                                                          << "Y W50 Y W50 " + ctrlDown + " 41/1e/0 W50 41/1e/2 " + ctrlUp;
+    QTest::newRow("\u00ACc+`065: around a key by number")
+        << "us"
+        << "\u00ACc+`065"
+        << "Y W50 Y W50 " + ctrlDown + " 41/1e/0 W50 41/1e/2 " + ctrlUp;
     QTest::newRow("\u00ACs+a: Shift with a key that needs none")
         << "us"
         << "\u00ACs+a"
         << "Y W50 Y W25 " + shiftDown + " 41/1e/0 W50 41/1e/2 " + shiftUp;
-    QTest::newRow("\u00ACc+ twice holds Ctrl once") << "us"
-                                                    << "\u00ACc+\u00ACc+s"
-                                                    << "Y W50 Y W50 Y W25 " + ctrlDown + " 53/1f/0 W50 53/1f/2 " + ctrlUp;
-    QTest::newRow("a chord lasts one key item") << "us"
-                                                << "\u00ACc+sa"
-                                                << "Y W50 Y W25 " + ctrlDown + " 53/1f/0 W50 53/1f/2 " + ctrlUp + " " + a;
+    QTest::newRow("\u00ACc+ twice holds Ctrl once")
+        << "us"
+        << "\u00ACc+\u00ACc+s"
+        << "Y W50 Y W50 Y W25 " + ctrlDown + " 53/1f/0 W50 53/1f/2 " + ctrlUp;
+    QTest::newRow("Ctrl+S twice: the waits of the codes between count as the key's time up")
+        << "us"
+        << "\u00ACc+s\u00ACc+s"
+        << "Y W50 Y W25 " + ctrlDown + " 53/1f/0 W50 53/1f/2 " + ctrlUp + " Y W50 Y W25 " + ctrlDown +
+               " 53/1f/0 W50 53/1f/2 " + ctrlUp;
+    QTest::newRow("a chord lasts one key item")
+        << "us"
+        << "\u00ACc+sa"
+        << "Y W50 Y W25 " + ctrlDown + " 53/1f/0 W50 53/1f/2 " + ctrlUp + " " + a;
     QTest::newRow("a pause keeps the chord for the key after it")
         << "us"
         << "\u00ACc+\u00ACp1s"
@@ -345,9 +356,10 @@ void TestPlayCommand::newCodes_data()
         << "us+caps"
         << "\u00ACc+s"
         << "Y W50 Y W25 " + ctrlDown + " 53/1f/0 W50 53/1f/2 " + ctrlUp;
-    QTest::newRow("a dead key in a chord gets no Space") << "dead"
-                                                         << "\u00ACc+^"
-                                                         << "Y W50 Y W25 " + ctrlDown + " dc/2b/0 W50 dc/2b/2 " + ctrlUp;
+    QTest::newRow("a dead key in a chord gets no Space")
+        << "dead"
+        << "\u00ACc+^"
+        << "Y W50 Y W25 " + ctrlDown + " dc/2b/0 W50 dc/2b/2 " + ctrlUp;
     QTest::newRow("an AltGr character in a chord")
         << "us+altgr"
         << "\u00ACc+\u20AC"

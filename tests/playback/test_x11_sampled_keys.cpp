@@ -83,7 +83,9 @@ void TestX11SampledKeys::everyKeyIsSampled_data()
         {"Up three times", "us", "\u00ACup\u00ACup\u00ACup", {"Up", "Up", "Up"}},
         {"a German AltGr character", "de", "@", {"ISO_Level3_Shift+q"}},
         {"a German dead key and its Space", "de", "^", {"dead_circumflex", "space"}},
-        {"a held key with a character typed in the hold", "us", "\u00AChdw\u00ACp1e\u00ACp1\u00AChu",
+        {"a held key with a character typed in the hold",
+         "us",
+         "\u00AChdw\u00ACp1e\u00ACp1\u00AChu",
          {"w", "e+w", "w"}},
     };
     for (const int rate : {30, 60})
@@ -114,10 +116,11 @@ void TestX11SampledKeys::everyKeyIsSampled()
              qPrintable(QStringLiteral("the sampler could not keep %1 samples a second: a gap of %2 ms")
                             .arg(rate)
                             .arg(sampled.longestGap)));
-    QVERIFY2(sampledInOrder(sampled.keys, chords),
-             qPrintable(QStringLiteral("sampled %1, not every one of %2")
-                            .arg(sampled.keys.join(' '), chords.join(' '))));
-    QCOMPARE(sampled.keys.value(sampled.keys.size() - 1, QStringLiteral("-")), QStringLiteral("-")); // nothing left down
+    QVERIFY2(
+        sampledInOrder(sampled.keys, chords),
+        qPrintable(QStringLiteral("sampled %1, not every one of %2").arg(sampled.keys.join(' '), chords.join(' '))));
+    QCOMPARE(sampled.keys.value(sampled.keys.size() - 1, QStringLiteral("-")),
+             QStringLiteral("-")); // nothing left down
 }
 
 QTEST_GUILESS_MAIN(TestX11SampledKeys)

@@ -6,6 +6,11 @@
 // joined by "+", or "-" for none. The generic Shift, Ctrl and Alt stand for
 // their left and right keys. Once FILE.stop exists it writes "gap N", the
 // longest time in ms between two of its polls, and exits.
+//
+// Each poll runs on a thread of its own: wine keeps a thread's view of the
+// keys that were up for 50 ms before it asks again, which would make a poll
+// 30 times a second see the keyboard only every 67 ms. Windows has no such
+// delay, and a fresh thread under wine asks for the whole keyboard at once.
 #include <windows.h>
 
 #include <cstdio>
@@ -27,6 +32,23 @@ std::string keysDown()
         line += (line.empty() ? "" : "+") + std::string(code);
     }
     return line.empty() ? "-" : line;
+}
+
+DWORD WINAPI pollOnce(void *keys)
+{
+    *static_cast<std::string *>(keys) = keysDown();
+    return 0;
+}
+
+std::string pollOnItsOwnThread()
+{
+    std::string keys;
+    HANDLE thread = CreateThread(nullptr, 0, pollOnce, &keys, 0, nullptr);
+    if (!thread)
+        return "no thread";
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    return keys;
 }
 
 } // namespace
@@ -58,7 +80,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int)
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
     const double period = 1000.0 / rate;
-    std::string last = keysDown();
+    std::string last = pollOnItsOwnThread();
     std::fprintf(log, "ready\n%s\n", last.c_str());
     std::fflush(log);
     double previous = 0, longestGap = 0;
@@ -73,7 +95,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int)
                 break;
             Sleep(static_cast<DWORD>(poll * period - elapsed > 2 ? poll * period - elapsed - 1 : 0));
         }
-        const std::string keys = keysDown();
+        const std::string keys = pollOnItsOwnThread();
         QueryPerformanceCounter(&now);
         const double elapsed = 1000.0 * double(now.QuadPart - start.QuadPart) / double(frequency.QuadPart);
         if (elapsed - previous > longestGap)

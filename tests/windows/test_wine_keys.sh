@@ -5,6 +5,9 @@
 # makes on that layout, which the layout itself is asked for (VkKeyScanA): the
 # modifiers a character needs (Shift, Ctrl, Alt) down in that order, its key
 # down and up, the modifiers up in the same order; a special key as one tap.
+# Beside it, two windows that poll the keyboard as games do (GetAsyncKeyState,
+# 30 and 60 times a second) must each see every key of the command, with the
+# modifiers it needs down together with it.
 # Run under with-xvfb, with-wine and with-pulseaudio.
 source "$(dirname "$0")/wine-test.sh"
 say_into=key-recorder # the keys go to the focused window: the recorder's
@@ -49,6 +52,50 @@ expected_keys() {
   done
 }
 
+# chords_of EVENTS: the keys down together at each key's press, as the pollers
+# write them (sorted hex codes joined by "+"), one a line.
+chords_of() {
+  local kind vk down=() pressing=0
+  while read -r kind vk; do
+    if [ "$kind" = down ]; then
+      down+=("$vk")
+      pressing=1
+      continue
+    fi
+    [ "$pressing" = 1 ] && printf '%s\n' "${down[@]}" | sort | paste -sd+
+    pressing=0
+    for i in "${!down[@]}"; do [ "${down[$i]}" = "$vk" ] && unset 'down[i]'; done
+    down=("${down[@]}")
+  done
+}
+# polled_in_order FILE CHORDS: every chord was polled, in order, each in a poll of its own.
+polled_in_order() {
+  local chord line
+  exec 3<"$1"
+  while read -r chord; do
+    while read -r line <&3; do [ "$line" = "$chord" ] && continue 2; done
+    exec 3<&-
+    return 1
+  done <<<"$2"
+  exec 3<&-
+}
+# check_pollers: both pollers kept their rate and saw every chord of $expected.
+check_pollers() {
+  local rate file gap chords
+  chords=$(chords_of <<<"$expected")
+  for rate in 30 60; do
+    file=$work/poll-$layout-$rate
+    touch "$file.stop"
+    polled() { grep -q '^gap ' "$file"; }
+    wait_for 30 polled || fail "$layout: the poller at $rate a second did not end"
+    gap=$(sed -n 's/^gap //p' "$file")
+    # A poller that fell behind its rate (a busy machine) proves nothing either way.
+    [ "$gap" -le 48 ] || fail "$layout: the poller could not keep $rate polls a second (a gap of $gap ms)"
+    polled_in_order "$file" "$chords" \
+      || fail "$layout: polled $rate times a second: $(grep -v '^gap\|^ready' "$file" | tr '\n' ' ')instead of every one of: $(tr '\n' ' ' <<<"$chords")"
+  done
+}
+
 passed=0
 for case in "${cases[@]}"; do
   IFS='|' read -r layout command keys chars <<<"$case"
@@ -71,6 +118,12 @@ for case in "${cases[@]}"; do
   choose h
   wait_for 60 recording || fail "$layout: Hands Free did not open the microphone"
   sleep 3 # the detector learns the room before the first word
+  for rate in 30 60; do
+    rm -f "$work/poll-$layout-$rate" "$work/poll-$layout-$rate.stop"
+    wine "$helpers/KeyPoller.exe" "$rate" "$(winepath -w "$work/poll-$layout-$rate")" >/dev/null 2>&1 &
+  done
+  polling() { grep -q '^ready$' "$work/poll-$layout-30" 2>/dev/null && grep -q '^ready$' "$work/poll-$layout-60" 2>/dev/null; }
+  wait_for 120 polling || fail "$layout: the key pollers did not start"
   start_recorder "keys-$layout"
   # The key messages, with Alt's system-key forms folded in (WM_SYSKEYDOWN/UP).
   keys_received() { sed -n 's/^sys//; /^down \|^up /p' "$recorder_file"; }
@@ -80,6 +133,7 @@ for case in "${cases[@]}"; do
   [ "$(keys_received)" = "$expected" ] \
     || fail "$layout: the key messages were: $(keys_received | tr '\n' ' ') instead of: $(tr '\n' ' ' <<<"$expected")"
   [ "$(chars_received)" = "$chars" ] || fail "$layout: the characters were $(chars_received), not $chars"
+  check_pollers
   passed=$((passed + 1))
 done
 echo "wine keys: $passed layouts passed"
