@@ -69,6 +69,10 @@ void Modes::EnterHandsFreeMode()
         MnuDisable_Click();
         return;
     }
+    if (m_mayStart && !m_mayStart()) {
+        MnuDisable_Click();
+        return;
+    }
     // The selection cannot change while the phrases are added, so the PCS is looked up once.
     const QString pcs = m_window.selectedPcs();
     for (const QString &word : words)

@@ -28,6 +28,8 @@ public:
     // editor mode), and when the poll has played the command of a phrase.
     void setModeObserver(std::function<void(ProgramMode)> entered) { m_entered = std::move(entered); }
     void setSentObserver(std::function<void(const QString &phrase)> sent) { m_sent = std::move(sent); }
+    // Asked before Hands Free listens, once its phrases are known; false: back to editor mode.
+    void setStartCheck(std::function<bool()> mayStart) { m_mayStart = std::move(mayStart); }
 
     // The phrase said for a word: the PCS, a space and the word; the word alone without a PCS.
     static QString phraseOf(const QString &pcs, const QString &word);
@@ -37,4 +39,5 @@ private:
     std::function<void(const QString &)> m_play;
     std::function<void(ProgramMode)> m_entered;
     std::function<void(const QString &)> m_sent;
+    std::function<bool()> m_mayStart;
 };

@@ -5,6 +5,7 @@
 #include "recognition/Modes.h"
 #include "recognition/SpeechListBox.h"
 #include "ui/window/StatusLine.h"
+#include "ui/window/SystemChordCheck.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -165,6 +166,81 @@ private slots:
             QVERIFY(form.ObWord2->selectedPhrase().isEmpty());
         }
         QCOMPARE(f.played, played);
+    }
+
+    // A voice file whose commands press chords the desktop acts on is shown
+    // with them before Hands Free plays it; a yes is kept for the file as it is.
+    void systemChordsAreShownBeforeHandsFree()
+    {
+        HandsFreeFixture f;
+        const QByteArray chords = "[Game]\r\ncomputer\r\nfire\r\nF\r\nreload\r\n\xAC"
+                                  "c+\xAC"
+                                  "a+t\r\nrun\r\n\xAC"
+                                  "w+rcalc\xAC"
+                                  "cr\r\n[Quiet]\r\n\r\nclose\r\n\xAC"
+                                  "a+\xAC"
+                                  "f4\r\n";
+        Form1 &form = f.startWith(chords);
+        const auto asked = [&f] { return f.dialogs.messages.size(); };
+        const auto listening = [&form] {
+            return form.MnuHandsFree->isChecked() && form.ObWord2->listening() && form.TmrWordFind->isActive();
+        };
+
+        f.dialogs.answers = {MessageAnswer::No};
+        form.MnuHandsFree->trigger();
+        QCOMPARE(asked(), 1);
+        const MessageRequest question = f.dialogs.messages.first();
+        QCOMPARE(question.caption, QString("Tellwick"));
+        QCOMPARE(question.icon, MessageIcon::Warning);
+        QCOMPARE(question.buttons, MessageButtons::YesNo);
+        QCOMPARE(question.defaultAnswer, MessageAnswer::No);
+        for (const QString &line : {QString::fromUtf8("\"Game\", word \"reload\": ¬c+¬a+t  (Ctrl+Alt+T)"),
+                                    QString::fromUtf8("\"Game\", word \"run\": ¬w+rcalc¬cr  (Windows+R)"),
+                                    QString::fromUtf8("\"Quiet\", word \"close\": ¬a+¬f4  (Alt+F4)")})
+            QVERIFY2(question.text.contains(line), qPrintable(question.text));
+        QVERIFY(!question.text.contains("fire"));
+        // No: editor mode, and the answer is not kept.
+        QVERIFY(form.MnuDisable->isChecked() && form.MnuRDisable->isChecked());
+        QVERIFY(!form.ObWord2->listening() && !form.TmrWordFind->isActive() && form.ObWord2->phrases().isEmpty());
+
+        // Asked again; yes: Hands Free listens.
+        form.MnuHandsFree->trigger();
+        QCOMPARE(asked(), 2);
+        QVERIFY(listening());
+        form.MnuDisable->trigger();
+        form.MnuRHandsfree->trigger();
+        QCOMPARE(asked(), 2);
+        QVERIFY(listening());
+        form.MnuDisable->trigger();
+        QCOMPARE(f.folder.read("Modes.voi"), chords); // the answer is kept apart from the voice file
+        QVERIFY(f.folder.exists(SystemChordCheck::fileName()));
+
+        // The next run of the program remembers it.
+        f.form.reset();
+        Form1 &again = f.start();
+        f.listenToSilence();
+        again.MnuHandsFree->trigger();
+        QCOMPARE(asked(), 2);
+        QVERIFY(f.form->ObWord2->listening());
+        again.MnuDisable->trigger();
+
+        // A changed file asks again, though the chords are the same.
+        QByteArray changed = chords;
+        changed.replace("F\r\n", "G\r\n");
+        f.folder.write("Modes.voi", changed);
+        again.general().LoadVoiFile();
+        f.dialogs.answers = {MessageAnswer::No};
+        again.MnuHandsFree->trigger();
+        QCOMPARE(asked(), 3);
+        QVERIFY(again.MnuDisable->isChecked() && !again.ObWord2->listening());
+
+        // A file that presses none is never asked about.
+        f.folder.write("Modes.voi", GameFile);
+        again.general().LoadVoiFile();
+        again.MnuHandsFree->trigger();
+        QCOMPARE(asked(), 3);
+        QVERIFY(again.ObWord2->listening());
+        again.MnuDisable->trigger();
     }
 
     void listeningThatFailsIsToldAndEndsInEditorMode()

@@ -12,6 +12,7 @@
 #include "ui/training/VoiceTrainingMenu.h"
 #include "ui/tray/SysTrayModule.h"
 #include "ui/window/StatusLine.h"
+#include "ui/window/SystemChordCheck.h"
 #include "ui/window/WindowHandlers.h"
 
 #include <QApplication>
@@ -59,6 +60,8 @@ Form1::Form1(const QString &programFolder, const QString &dataFolder, QWidget *p
     m_modesWindow = std::make_unique<Form1ModesWindow>(*this);
     m_modes = std::make_unique<Modes>(*m_modesWindow);
     m_modes->setPlayer([](const QString &command) { PlayCommand(command); });
+    m_chordCheck = std::make_unique<SystemChordCheck>(dataFolder + QLatin1Char('/') + SystemChordCheck::fileName());
+    m_modes->setStartCheck([this] { return m_chordCheck->mayPlay(this, m_state.CurrentVoiFile, m_state.AppWord); });
     m_tray = std::make_unique<SysTrayModule>(*this);
     m_microphone = std::make_unique<MicrophoneMenu>(*this, MnuMicrophone);
     m_desktop = std::make_unique<DesktopControl>(*this);

@@ -29,6 +29,7 @@ class StatusLine;
 class MicrophoneMenu;
 class DesktopControl;
 class VoiceTrainingMenu;
+class SystemChordCheck;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -154,6 +155,7 @@ private:
     std::unique_ptr<Form1ModesWindow> m_modesWindow;
     std::unique_ptr<Form1EditsWindow> m_editsWindow;
     std::unique_ptr<Modes> m_modes;
+    std::unique_ptr<SystemChordCheck> m_chordCheck;
     std::unique_ptr<SysTrayModule> m_tray;
     std::unique_ptr<MicrophoneMenu> m_microphone;
     std::unique_ptr<DesktopControl> m_desktop;
