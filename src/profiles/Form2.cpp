@@ -23,10 +23,12 @@ constexpr int TextTop = 48;
 } // namespace
 
 Form2::Form2(const QIcon &icon)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint)
 {
     // No parent: a window whose owner is disabled would be disabled with it.
+    // A dialog, so that the transient owner showFor gives it reaches the window
+    // manager, which then keeps it above the main window whatever is clicked.
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Tellwick"));

@@ -69,16 +69,12 @@ void SysTrayModule::trayMessage(int message)
 {
     switch (message) {
     case LeftButtonUp:
-        m_form.show();
-        m_form.raise();
-        m_form.activateWindow();
+        showWindow();
         if (m_form.isEnabled()) // a disabled window cannot take the focus
             m_form.setFocus();
         break;
     case LeftButtonDoubleClick:
-        m_form.show();
-        m_form.raise();
-        m_form.activateWindow();
+        showWindow();
         break;
     case RightButtonUp:
         m_form.activateWindow();
@@ -91,9 +87,25 @@ void SysTrayModule::trayMessage(int message)
 
 void SysTrayModule::showTrayMenu()
 {
-    m_form.MnuRShowTellwick->setText(m_form.isVisible() ? QStringLiteral("Hide Tellwick")
-                                                        : QStringLiteral("Restore Tellwick"));
+    m_form.MnuRShowTellwick->setText(windowShown() ? QStringLiteral("Hide Tellwick")
+                                                   : QStringLiteral("Restore Tellwick"));
     m_form.MnuIconRightClick->popup(QCursor::pos());
+}
+
+bool SysTrayModule::windowShown() const
+{
+    return m_form.isVisible() && !m_form.isMinimized();
+}
+
+void SysTrayModule::showWindow()
+{
+    // A window the desktop minimised (through a minimise button its window
+    // manager draws, or a task list) is shown by leaving that state; show()
+    // alone keeps it minimised, also after a hide.
+    m_form.setWindowState(m_form.windowState() & ~Qt::WindowMinimized);
+    m_form.show();
+    m_form.raise();
+    m_form.activateWindow();
 }
 
 void SysTrayModule::hideWindow()
@@ -116,13 +128,10 @@ void SysTrayModule::MnuHideTellwick_Click()
 
 void SysTrayModule::MnuRShowTellwick_Click()
 {
-    if (m_form.isVisible()) {
+    if (windowShown())
         hideWindow();
-    } else {
-        m_form.show();
-        m_form.raise();
-        m_form.activateWindow();
-    }
+    else
+        showWindow();
 }
 
 void SysTrayModule::MnuExit_Click()

@@ -49,6 +49,10 @@ public:
 
 private:
     void showTrayMenu();
+    // Visible and not minimised.
+    bool windowShown() const;
+    // Shows the window, out of a minimised state too, in front and active.
+    void showWindow();
     // Hides the window where the tray icon can bring it back; without a
     // notification area it is minimised instead, so the desktop can.
     void hideWindow();

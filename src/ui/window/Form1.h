@@ -144,6 +144,8 @@ private:
     void connectStatus();
     // Shows the status on the status line and the tray icon.
     void refreshStatus();
+    // Activated while disabled: the window it waits for takes the activation.
+    void passActivationToOwnedWindow();
 
     QString m_programFolder;
     QString m_dataFolder;

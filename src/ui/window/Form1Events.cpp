@@ -12,7 +12,9 @@
 #include "ui/tray/SysTrayModule.h"
 #include "ui/window/StatusLine.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QWindow>
 
 void Form1::connectHandlers()
 {
@@ -118,8 +120,26 @@ void Form1::closeEvent(QCloseEvent *event)
 void Form1::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         m_tray->AddTrayIcon();
+        passActivationToOwnedWindow();
+    }
+}
+
+// While the window waits for a window of its own (the name dialog), a click on
+// it hands the keyboard to that window, which its window manager keeps above it.
+void Form1::passActivationToOwnedWindow()
+{
+    if (isEnabled())
+        return;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        const QWindow *handle = w->windowHandle();
+        if (w != this && w->isVisible() && w->isEnabled() && handle && handle->transientParent() == windowHandle()) {
+            w->raise();
+            w->activateWindow();
+            return;
+        }
+    }
 }
 
 // Being shown is the window's first activation too, also where no window
