@@ -41,9 +41,9 @@ status_is() { [ "$(status)" = "$1" ]; }
 tooltip_is() { [ "$("$read_desktop" tooltip 2>/dev/null)" = "$1" ]; }
 icon() { "$read_desktop" icon 2>/dev/null; }
 level() { "$read_desktop" value Tellwick "Input level" 2>/dev/null; }
-expect_mode() { # status line and tray tooltip of a mode
+expect_mode() { # the status line of a mode; the tray tooltip is "Tellwick" in every mode
   wait_for 100 status_is "$1" || fail "the status line says \"$(status)\", not \"$1\""
-  wait_for 100 tooltip_is "Tellwick: $2" || fail "the tray tooltip is not \"Tellwick: $2\""
+  wait_for 100 tooltip_is "Tellwick" || fail "the tray tooltip is \"$("$read_desktop" tooltip 2>/dev/null)\", not \"Tellwick\""
 }
 
 choose() { # Actions menu item by its access key

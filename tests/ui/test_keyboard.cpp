@@ -155,7 +155,7 @@ void TestKeyboard::shortcutsAreShownInTheMenus()
         // The menu shows the shortcut beside the caption, which stays as it was.
         QVERIFY2(!item->text().contains(QLatin1Char('\t')), qPrintable(item->text()));
     }
-    QCOMPARE(form.MnuOpen->text(), QStringLiteral("&Open Existing..."));
+    QCOMPARE(form.MnuOpen->text(), QStringLiteral("&Open Existing"));
     // No two commands share a key, and the tray menu adds none of its own.
     QList<QKeySequence> all;
     for (QAction *a : form.findChildren<QAction *>())

@@ -127,7 +127,7 @@ private slots:
         for (const QAction *a : form.menuBar()->actions())
             top << a->text();
         QCOMPARE(top, (QStringList{"&File", "&View", "&Actions", "&Microphone", "&Help"}));
-        QCOMPARE(captions(form.MnuFile), (QStringList{"&New...", "&Open Existing...", "-", "&Delete Current .voi", "-",
+        QCOMPARE(captions(form.MnuFile), (QStringList{"&New...", "&Open Existing", "-", "&Delete Current .voi", "-",
                                                       "&Recent Files", "-", "&Exit"}));
         QCOMPARE(captions(form.MnuView), QStringList{"&Hide Tellwick"});
         QCOMPARE(captions(form.MnuActions),

@@ -87,12 +87,12 @@ private slots:
         const QImage editorIcon = icon->icon().pixmap(22, 22).toImage();
         QCOMPARE(form.statusLine->text(), QString("Editor: Not listening"));
         QVERIFY(!form.statusLine->levelShown());
-        QCOMPARE(icon->toolTip(), QString("Tellwick: Editor"));
+        QCOMPARE(icon->toolTip(), QString("Tellwick"));
 
         form.MnuHandsFree->trigger();
         QCOMPARE(form.statusLine->text(), QString("Hands Free: Listening"));
         QVERIFY(form.statusLine->levelShown());
-        QCOMPARE(icon->toolTip(), QString("Tellwick: Hands Free"));
+        QCOMPARE(icon->toolTip(), QString("Tellwick"));
         QVERIFY(icon->icon().pixmap(22, 22).toImage() != editorIcon);
         // The silence it hears is dithered and noised: a low level, but a level.
         QSignalSpy levels(form.ObWord2, &SpeechListBox::inputLevel);
@@ -110,14 +110,14 @@ private slots:
         form.MnuRDisable->trigger();
         QCOMPARE(form.statusLine->text(), QString("Editor: Not listening"));
         QVERIFY(!form.statusLine->levelShown());
-        QCOMPARE(icon->toolTip(), QString("Tellwick: Editor"));
+        QCOMPARE(icon->toolTip(), QString("Tellwick"));
         QCOMPARE(icon->icon().pixmap(22, 22).toImage(), editorIcon);
 
         form.ObApp->selectIndex(2); // a profile without words
         form.ObApp_KeyUp();
         form.MnuHandsFree->trigger();
         QCOMPARE(form.statusLine->text(), QString("Editor: Not listening"));
-        QCOMPARE(icon->toolTip(), QString("Tellwick: Editor"));
+        QCOMPARE(icon->toolTip(), QString("Tellwick"));
     }
 
     void anEmptyWordListIsRefused()

@@ -38,40 +38,35 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("levelShown");
         QTest::addColumn<int>("level");
-        QTest::addColumn<QString>("tip");
-        QTest::newRow("at start") << QStringList{} << "Editor: Not listening" << false << 0 << "Tellwick: Editor";
-        QTest::newRow("hands free listens")
-            << QStringList{"handsfree"} << "Hands Free: Listening" << true << 0 << "Tellwick: Hands Free";
-        QTest::newRow("the level follows the input") << QStringList{"handsfree", "level 0.8", "level 0.254"}
-                                                     << "Hands Free: Listening" << true << 25 << "Tellwick: Hands Free";
+        QTest::newRow("at start") << QStringList{} << "Editor: Not listening" << false << 0;
+        QTest::newRow("hands free listens") << QStringList{"handsfree"} << "Hands Free: Listening" << true << 0;
+        QTest::newRow("the level follows the input")
+            << QStringList{"handsfree", "level 0.8", "level 0.254"} << "Hands Free: Listening" << true << 25;
         QTest::newRow("a level out of range is held at the ends")
-            << QStringList{"handsfree", "level 1.7"} << "Hands Free: Listening" << true << 100
-            << "Tellwick: Hands Free";
+            << QStringList{"handsfree", "level 1.7"} << "Hands Free: Listening" << true << 100;
         QTest::newRow("a recognised phrase waits for the poll")
             << QStringList{"handsfree", "heard computer reload|yes", "recognised computer reload"}
-            << "Hands Free: \"computer reload\" recognised" << true << 0 << "Tellwick: Hands Free";
-        QTest::newRow("the poll sent its command")
-            << QStringList{"handsfree", "heard computer reload|yes", "recognised computer reload",
-                           "sent computer reload"}
-            << "Hands Free: \"computer reload\": command sent" << true << 0 << "Tellwick: Hands Free";
+            << "Hands Free: \"computer reload\" recognised" << true << 0;
+        QTest::newRow("the poll sent its command") << QStringList{"handsfree", "heard computer reload|yes",
+                                                                  "recognised computer reload", "sent computer reload"}
+                                                   << "Hands Free: \"computer reload\": command sent" << true << 0;
         QTest::newRow("words that were no command")
             << QStringList{"handsfree", "heard computer relish|no"}
-            << "Hands Free: Heard \"computer relish\": not a command" << true << 0 << "Tellwick: Hands Free";
-        QTest::newRow("sound without words")
-            << QStringList{"handsfree", "heard |no"} << "Hands Free: Heard something that is not a command" << true << 0
-            << "Tellwick: Hands Free";
+            << "Hands Free: Heard \"computer relish\": not a command" << true << 0;
+        QTest::newRow("sound without words") << QStringList{"handsfree", "heard |no"}
+                                             << "Hands Free: Heard something that is not a command" << true << 0;
         QTest::newRow("the last utterance counts")
             << QStringList{"handsfree", "recognised fire", "sent fire", "heard fir|no"}
-            << "Hands Free: Heard \"fir\": not a command" << true << 0 << "Tellwick: Hands Free";
+            << "Hands Free: Heard \"fir\": not a command" << true << 0;
         QTest::newRow("editor forgets the level and the utterance")
             << QStringList{"handsfree", "level 0.5", "recognised fire", "sent fire", "editor"}
-            << "Editor: Not listening" << false << 0 << "Tellwick: Editor";
+            << "Editor: Not listening" << false << 0;
         QTest::newRow("what editor mode hears afterwards is not told")
             << QStringList{"handsfree", "editor", "level 0.5", "heard fire|no", "recognised fire", "sent fire"}
-            << "Editor: Not listening" << false << 0 << "Tellwick: Editor";
+            << "Editor: Not listening" << false << 0;
         QTest::newRow("hands free again starts afresh")
             << QStringList{"handsfree", "level 0.5", "recognised fire", "sent fire", "handsfree"}
-            << "Hands Free: Listening" << true << 0 << "Tellwick: Hands Free";
+            << "Hands Free: Listening" << true << 0;
     }
     void followsTheEvents()
     {
@@ -79,14 +74,12 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, levelShown);
         QFETCH(int, level);
-        QFETCH(QString, tip);
         StatusText status;
         for (const QString &event : events)
             apply(status, event);
         QCOMPARE(status.text(), text);
         QCOMPARE(status.levelShown(), levelShown);
         QCOMPARE(status.levelPercent(), level);
-        QCOMPARE(StatusText::trayTip(status.mode()), tip);
     }
 };
 

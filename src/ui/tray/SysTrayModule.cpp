@@ -22,7 +22,7 @@ void SysTrayModule::AddTrayIcon()
 {
     if (!m_icon) {
         m_icon = std::make_unique<QSystemTrayIcon>(modeIcon(m_form.windowIcon(), m_mode));
-        m_icon->setToolTip(StatusText::trayTip(m_mode));
+        m_icon->setToolTip(StatusText::trayTip());
         QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, &m_form,
                          [this](QSystemTrayIcon::ActivationReason reason) { trayMessage(messageOf(reason)); });
     }
@@ -36,7 +36,6 @@ void SysTrayModule::showMode(ProgramMode mode)
     m_mode = mode;
     if (m_icon) {
         m_icon->setIcon(modeIcon(m_form.windowIcon(), m_mode));
-        m_icon->setToolTip(StatusText::trayTip(m_mode));
     }
 }
 

@@ -124,7 +124,7 @@ void Form1::buildMenus()
 
     MnuFile = bar->addMenu(QStringLiteral("&File"));
     MnuNew = addItem(MnuFile, QStringLiteral("&New..."), QKeySequence(Qt::CTRL | Qt::Key_N));
-    MnuOpen = addItem(MnuFile, QStringLiteral("&Open Existing..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+    MnuOpen = addItem(MnuFile, QStringLiteral("&Open Existing"), QKeySequence(Qt::CTRL | Qt::Key_O));
     MnuFile->addSeparator();
     MnuDelCurrent = addItem(MnuFile, QStringLiteral("&Delete Current .voi"));
     MnuFile->addSeparator();

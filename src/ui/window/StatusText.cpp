@@ -79,8 +79,3 @@ QString StatusText::text() const
 {
     return modeText() + QStringLiteral(": ") + utteranceText();
 }
-
-QString StatusText::trayTip(ProgramMode mode)
-{
-    return QStringLiteral("Tellwick: ") + modeName(mode);
-}

@@ -34,8 +34,8 @@ public:
     // The whole line in one string: the mode, then the utterance.
     QString text() const;
 
-    // The tray icon's tooltip in a mode.
-    static QString trayTip(ProgramMode mode);
+    // The tray icon's tooltip, in every mode (the icon's red dot shows Hands Free).
+    static QString trayTip() { return QStringLiteral("Tellwick"); }
 
 private:
     ProgramMode m_mode = ProgramMode::Editor;
