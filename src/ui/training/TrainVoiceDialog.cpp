@@ -33,6 +33,19 @@ TrainVoiceDialog::TrainVoiceDialog(const QByteArray &deviceId, const QString &mo
     : QDialog(parent), m_session(trainingSentences()), m_deviceId(deviceId), m_modelDir(modelDir),
       m_voiceFolder(voiceFolder)
 {
+    buildControls();
+    connectControls();
+    m_levelTimer.start();
+    if (!m_recordings.isValid())
+        m_microphoneError =
+            QStringLiteral("No folder for the recordings could be made (%1).").arg(m_recordings.errorString());
+    else
+        startMicrophone();
+    refresh();
+}
+
+void TrainVoiceDialog::buildControls()
+{
     setWindowTitle(QStringLiteral("Train My Voice"));
     setObjectName(QStringLiteral("TrainVoiceDialog"));
     auto *layout = new QVBoxLayout(this);
@@ -65,7 +78,12 @@ TrainVoiceDialog::TrainVoiceDialog(const QByteArray &deviceId, const QString &mo
     m_level->setTextVisible(false);
     m_level->setFixedHeight(10);
     layout->addWidget(m_level);
+    buildButtons(layout);
+    resize(520, 360);
+}
 
+void TrainVoiceDialog::buildButtons(QVBoxLayout *layout)
+{
     auto *sentenceButtons = new QHBoxLayout;
     m_back = new QPushButton(QStringLiteral("&Previous"), this);
     m_record = new QPushButton(QStringLiteral("&Record"), this);
@@ -89,8 +107,10 @@ TrainVoiceDialog::TrainVoiceDialog(const QByteArray &deviceId, const QString &mo
     dialogButtons->addWidget(m_train);
     dialogButtons->addWidget(m_close);
     layout->addLayout(dialogButtons);
-    resize(520, 360);
+}
 
+void TrainVoiceDialog::connectControls()
+{
     connect(m_record, &QPushButton::clicked, this, &TrainVoiceDialog::toggleRecording);
     connect(m_back, &QPushButton::clicked, this, [this] {
         m_session.back();
@@ -109,13 +129,6 @@ TrainVoiceDialog::TrainVoiceDialog(const QByteArray &deviceId, const QString &mo
         m_shownLevel = m_meter.take();
         m_level->setValue(levelPercent());
     });
-    m_levelTimer.start();
-    if (!m_recordings.isValid())
-        m_microphoneError =
-            QStringLiteral("No folder for the recordings could be made (%1).").arg(m_recordings.errorString());
-    else
-        startMicrophone();
-    refresh();
 }
 
 TrainVoiceDialog::~TrainVoiceDialog()

@@ -21,6 +21,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QThread;
+class QVBoxLayout;
 class MicrophoneInput;
 
 class TrainVoiceDialog : public QDialog {
@@ -56,6 +57,10 @@ protected:
     void reject() override;
 
 private:
+    // The labels, the level meter and the buttons, top to bottom; then their handlers.
+    void buildControls();
+    void buildButtons(QVBoxLayout *layout);
+    void connectControls();
     void startMicrophone();
     void onSamples(const std::vector<int16_t> &samples);
     void toggleRecording();
