@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Checks of an installed Tellwick, sourced by test_install_prefix.sh and
 # test_debian_package.sh. Each check fails the test with a message.
 

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by tests: a real PulseAudio server on the runtime folder in
 # XDG_RUNTIME_DIR, whose null sink "mic" is heard by the default microphone
 # "vmic". Whatever is played into the sink (paplay --device=mic speech.wav) is

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the shell tests that drive the real Tellwick under a real X server.
 # game_folder expects $folder and $work to be set.
 
@@ -14,6 +15,7 @@ has_main_window() { [ -n "$(main_window)" ]; }
 # (commands "fired" and "reloaded", each ending with Enter); the two phrases are
 # spoken into "$work/computer fire.wav" and "$work/computer reload.wav".
 game_folder() {
+  : "${folder:?game_folder needs \$folder}" "${work:?game_folder needs \$work}"
   printf '[Game]\r\ncomputer\r\nfire\r\nfired\xaccr\r\nreload\r\nreloaded\xaccr\r\n' > "$folder/Game.voi"
   printf '%s\r\n' "$folder/Game.voi" > "$folder/Recent.dat"
   cp "$1" "$folder/Tellwick"

@@ -28,7 +28,7 @@ unmapped() { ! mapped "$1"; }
 # does not act on.
 last_click=0
 click_icon() {
-  local w x y now
+  local w now
   now=$(date +%s%N)
   [ $((now - last_click)) -lt 1000000000 ] && sleep 1
   w=$(icons | head -1)

@@ -5,6 +5,7 @@
 # espeak-ng voice reads, keeps the result as a complete trained voice, and
 # recognises that voice's commands with it better than with the shipped model.
 # Usage: test_wine_adaptation_probe.sh ZIP HELPERS_DIR
+# shellcheck source=wine-test.sh
 source "$(dirname "$0")/wine-test.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 

@@ -6,6 +6,7 @@
 # refusal too; once the model is sound again, Hands Free listens. The folder's
 # name has a space and a code page letter, which reach ModelCheck.exe intact.
 # Run under with-xvfb, with-wine and with-pulseaudio.
+# shellcheck source=wine-test.sh
 source "$(dirname "$0")/wine-test.sh"
 
 folder="$work/Jeux é/Tellwick"

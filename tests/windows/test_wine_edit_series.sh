@@ -3,6 +3,7 @@
 # and run by wine from the unzipped program folder (its Qt and MinGW DLLs and
 # plugins): the voice file and Recent.dat must be the same bytes the Linux build
 # writes for the same steps. Usage: test_wine_edit_series.sh ZIP HELPERS_DIR
+# shellcheck source=wine-test.sh
 source "$(dirname "$0")/wine-test.sh"
 
 folder="$work/Tellwick"

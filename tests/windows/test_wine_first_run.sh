@@ -4,6 +4,7 @@
 # and starts Tellwick.exe minimised with focus, which opens Default.voi. A
 # read-only program folder keeps the user's files in %LOCALAPPDATA%\Tellwick.
 # Usage: test_wine_first_run.sh ZIP HELPERS_DIR
+# shellcheck source=wine-test.sh
 source "$(dirname "$0")/wine-test.sh"
 
 # How Pradlow starts Tellwick, seen by a stand-in Tellwick.exe, in a folder whose

@@ -4,6 +4,7 @@
 # selects its word and types the word's command into the focused window, a
 # Win32 window that records its key messages; Editor mode types nothing.
 # Run under with-xvfb, with-wine and with-pulseaudio.
+# shellcheck source=wine-test.sh
 source "$(dirname "$0")/wine-test.sh"
 say_into=key-recorder # the keys go to the focused window: the recorder's
 

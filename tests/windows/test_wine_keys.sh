@@ -9,6 +9,7 @@
 # 30 and 60 times a second) must each see every key of the command, with the
 # modifiers it needs down together with it.
 # Run under with-xvfb, with-wine and with-pulseaudio.
+# shellcheck source=wine-test.sh
 source "$(dirname "$0")/wine-test.sh"
 say_into=key-recorder # the keys go to the focused window: the recorder's
 

@@ -5,6 +5,7 @@
 # reaches the window; F12 again ends Hands Free. (Wine 8 sends no foreground
 # WinEvents to another process, so following a focus change cannot be shown here.)
 # Run under with-xvfb, with-wine and with-pulseaudio.
+# shellcheck source=wine-test.sh
 source "$(dirname "$0")/wine-test.sh"
 
 folder="$work/Tellwick"

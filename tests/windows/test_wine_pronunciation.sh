@@ -4,6 +4,7 @@
 # unzipped program folder (its Qt and MinGW DLLs), gives the phones that
 # tests/recognition/test_flite_pronunciation.cpp expects on Linux.
 # Usage: test_wine_pronunciation.sh ZIP HELPERS_DIR
+# shellcheck source=wine-test.sh
 source "$(dirname "$0")/wine-test.sh"
 
 folder="$work/Tellwick"

@@ -4,6 +4,7 @@
 # platform plugin (at start), a missing speech model folder and no audio device
 # (when Hands Free needs them); and Pradlow.exe without Tellwick.exe. The boxes are read inside wine, by title, their
 # texts and what Ctrl+C copies from them. Run under with-xvfb and with-wine.
+# shellcheck source=wine-test.sh
 source "$(dirname "$0")/wine-test.sh"
 
 # read_box TITLE [owned]: the report of BoxReader on the box titled TITLE.

@@ -5,6 +5,7 @@
 # the next Hands Free loads that model (its mixture weights are mapped from the
 # Trained Voice folder) and types a command that voice says.
 # Run under with-xvfb, with-wine and with-pulseaudio.
+# shellcheck source=wine-test.sh
 source "$(dirname "$0")/wine-test.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 say_into=key-recorder

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the wine tests:  test_X.sh ZIP HELPERS_DIR, run under with-xvfb and
 # with-wine. Every check waits for its condition (generously: a 2-core machine
 # starting wine is slow) and fails with a message naming what did not happen.
@@ -53,12 +54,12 @@ prepare_folder() {
   printf '%s' "$3" >"$1/$2.voi"
   printf '%s\r\n' "$(windows_path "$1")\\$2.voi" >"$1/Recent.dat"
 }
-# Starts Tellwick.exe from FOLDER and waits for its main window ($win).
+# Starts Tellwick.exe from FOLDER and waits for its main window; $tellwick_pid is its process.
 start_tellwick() {
   (cd "$1" && exec wine Tellwick.exe >"$work/tellwick.log" 2>&1) &
+  # shellcheck disable=SC2034 # for the tests that source this file
   tellwick_pid=$! # this test's Tellwick.exe; tests running beside it have their own
   wait_for 180 has_main_window || fail "Tellwick.exe did not show its window"
-  win=$(main_window)
 }
 # Brings Tellwick's window to the front and chooses an Actions menu item by its
 # access key (h, e). Wine leaves the X focus alone, so a Win32 helper does it.

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by every step script: the shared settings and the Debian source fetch.
 # A step script is called as  STEP.sh PREFIX WORKDIR  and installs into PREFIX,
 # which already holds everything the steps before it installed.
@@ -6,9 +7,12 @@ set -euo pipefail
 prefix=$1
 workdir=$2
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
-toolchain=$top/cmake/MinGW-w64.cmake
-host=x86_64-w64-mingw32
-jobs=$(nproc)
+# shellcheck disable=SC2034 # toolchain, host and jobs are for the step scripts that source this file
+{
+  toolchain=$top/cmake/MinGW-w64.cmake
+  host=x86_64-w64-mingw32
+  jobs=$(nproc)
+}
 export TELLWICK_WINDOWS_PREFIX=$prefix
 mkdir -p "$prefix" "$workdir"
 

@@ -4,6 +4,7 @@
 # rules, and the US English reading of numbers and letters. The headers go to
 # include/flite/ and the libraries to lib/, as Debian's flite1-dev lays them out.
 version=2.2-5
+# shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 src=$(debian_source flite "$version")
 # Debian's .debian.tar.xz of flite is missing from the archive; the code needs

@@ -2,6 +2,7 @@
 # PocketSphinx, static, against the SphinxBase of the step before (its tools
 # record through winmm).
 version=0.8+5prealpha+1-15
+# shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 src=$(debian_source pocketsphinx "$version")
 rm -rf "$workdir/pocketsphinx"

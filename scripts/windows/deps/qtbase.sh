@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Qt's base modules (Core, Gui, Widgets, Network, Concurrent, Test) as DLLs.
 version=6.4.2+dfsg-10
+# shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 src=$(debian_source qt6-base "$version")
 rm -rf "$workdir/qtbase"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Qt Multimedia with its Windows Media Foundation backend (QAudioSource for the microphone).
 version=6.4.2-5
+# shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 src=$(debian_source qt6-multimedia "$version")
 rm -rf "$workdir/qtmultimedia"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Qt Shader Tools: qtmultimedia's build calls its qt_internal_add_shaders.
 version=6.4.2-1
+# shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 src=$(debian_source qt6-shadertools "$version")
 rm -rf "$workdir/qtshadertools"

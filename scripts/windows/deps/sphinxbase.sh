@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SphinxBase, static, for PocketSphinx.
 version=0.8+5prealpha+1-16
+# shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 src=$(debian_source sphinxbase "$version")
 rm -rf "$workdir/sphinxbase"
