@@ -1,11 +1,12 @@
-# tellwick_add_test(NAME SOURCES ... LIBS ... [DISPLAY xvfb|offscreen] [PULSEAUDIO] [ENV ...] [TIMEOUT s] [ARGS ...])
+# tellwick_add_test(NAME SOURCES ... LIBS ... [DISPLAY xvfb|offscreen] [PULSEAUDIO] [DESKTOP_BUS] [ENV ...] [TIMEOUT s] [ARGS ...])
 # One self-contained test executable, registered with CTest, with the shared
 # test helpers of tests/support on its include path; ARGS go to the executable.
 #   DISPLAY offscreen (default): widgets on Qt's offscreen platform.
 #   DISPLAY xvfb: the test runs under its own real X server (tests/tools/with-xvfb).
 #   PULSEAUDIO: and with a sound server of its own (tests/tools/with-pulseaudio).
+#   DESKTOP_BUS: and a session bus with an accessibility bus (tests/tools/with-desktop-bus).
 function(tellwick_add_test name)
-  cmake_parse_arguments(T "PULSEAUDIO" "DISPLAY;TIMEOUT" "SOURCES;LIBS;ENV;ARGS" ${ARGN})
+  cmake_parse_arguments(T "PULSEAUDIO;DESKTOP_BUS" "DISPLAY;TIMEOUT" "SOURCES;LIBS;ENV;ARGS" ${ARGN})
   if(NOT T_DISPLAY)
     set(T_DISPLAY offscreen)
   endif()
@@ -21,6 +22,9 @@ function(tellwick_add_test name)
   endif()
   if(T_PULSEAUDIO)
     list(APPEND wrappers ${PROJECT_SOURCE_DIR}/tests/tools/with-pulseaudio)
+  endif()
+  if(T_DESKTOP_BUS)
+    list(APPEND wrappers ${PROJECT_SOURCE_DIR}/tests/tools/with-desktop-bus)
   endif()
   add_test(NAME ${name} COMMAND ${wrappers} $<TARGET_FILE:${name}> ${T_ARGS})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")

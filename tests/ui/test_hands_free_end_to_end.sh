@@ -58,6 +58,11 @@ say() { # plays speech into the microphone while the xterm has the focus
 }
 
 expect_mode "Editor: Not listening" Editor
+# A screen reader finds the lists and the command box by name, and the status line as a status bar.
+for widget in "App/Game|list" "Words|list" "Command|text" "Status line|status bar"; do
+  role=$("$read_desktop" role Tellwick "${widget%|*}" 2>/dev/null)
+  [ "$role" = "${widget#*|}" ] || fail "\"${widget%|*}\" is read as \"$role\", not as \"${widget#*|}\""
+done
 editor_icon=$(icon)
 [ -n "$editor_icon" ] || fail "the tray icon has no picture"
 

@@ -90,14 +90,17 @@ void Form1::buildControls()
 
     ObApp = new ListBox(client);
     ObApp->setObjectName(QStringLiteral("ObApp"));
+    ObApp->setAccessibleName(QStringLiteral("App/Game"));
     ObApp->setGeometry(8, 32, 193, 251);
 
     ObWord = new ListBox(client);
     ObWord->setObjectName(QStringLiteral("ObWord"));
+    ObWord->setAccessibleName(QStringLiteral("Words"));
     ObWord->setGeometry(208, 32, 193, 212);
 
     ObWord2 = new SpeechListBox(client);
     ObWord2->setObjectName(QStringLiteral("ObWord2"));
+    ObWord2->setAccessibleName(QStringLiteral("Words"));
     ObWord2->setGeometry(ObWord->geometry());
     ObWord2->setShown(false);
 
@@ -107,6 +110,7 @@ void Form1::buildControls()
 
     Com = new CommandBox(client);
     Com->setObjectName(QStringLiteral("Com"));
+    Com->setAccessibleName(QStringLiteral("Command"));
     Com->setGeometry(208, 264, 193, 19);
     Com->setEnabled(false);
 

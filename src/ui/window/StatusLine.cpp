@@ -2,6 +2,8 @@
 
 #include "ui/window/StatusText.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,8 +11,22 @@
 
 #include <algorithm>
 
+namespace {
+
+// Screen readers meet the line as a status bar, not as a plain area.
+QAccessibleInterface *statusBarAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("StatusLine") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::StatusBar);
+    return nullptr;
+}
+
+} // namespace
+
 StatusLine::StatusLine(QWidget *parent) : QWidget(parent)
 {
+    static const bool accessibleInstalled = (QAccessible::installFactory(statusBarAccessible), true);
+    Q_UNUSED(accessibleInstalled);
     setAccessibleName(QStringLiteral("Status line"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -41,8 +57,12 @@ void StatusLine::showStatus(const StatusText &status)
     m_mode->setText(status.modeText());
     m_meter->setVisible(status.levelShown());
     m_meter->setValue(status.levelPercent());
-    m_text = status.text();
-    setAccessibleDescription(m_text);
+    // Every change of the description is an event for screen readers: one
+    // only when the text is new, not at each reading of the level.
+    if (status.text() != m_text) {
+        m_text = status.text();
+        setAccessibleDescription(m_text);
+    }
     if (status.utteranceText() != m_utteranceText) {
         m_utteranceText = status.utteranceText();
         // Readers of the screen get the whole text, not the shortened one.
