@@ -1,14 +1,27 @@
 // Feeds a set of recordings through the recogniser's decoding path, in 20 ms
 // chunks as the microphone delivers them, and prints the figures against the
-// targets: for the tuned half and the held-out half of the set apart.
+// targets, for each family of voices and each command list.
 //
 // The manifest has one line per recording, tab-separated: kind, list, expected
-// phrase ("-" for none), audio file, optionally a reference file (the clean
-// speech of a noisy recording, for the end of speech). Command kinds must
-// select their phrase and nothing else; every other kind, also one this
-// benchmark does not know, must select nothing. The recordings of one list
-// are heard in manifest order as one stream; each is also heard as the first
-// utterance of a fresh decoder.
+// phrase ("-" for none), audio file, and optionally a reference file (the
+// clean speech of a noisy recording, for the end of speech), the family of
+// the voice, the voice, the background (clean, pink, babble or a noise's name)
+// and its level in dB. Command kinds must select their phrase and nothing
+// else; every other kind, also one this benchmark does not know, must select
+// nothing. The recordings of one family and list are heard in manifest order
+// as one stream, each with silence around it; the first clean take of each
+// phrase is also heard as the first utterance of a fresh decoder.
+//
+// Two kinds are heard on their own: "stream" (the audio file lists phrase and
+// recording, one command a line; the reference file is a background that the
+// commands are placed in, at the level's SNR, and the whole is fed as one
+// continuous stream; every command must select its phrase, and nothing else
+// may be selected), and "read-text" (a long text read without pause: nothing
+// may be selected; its CPU cost is the speech-dense figure).
+//
+// --fit FAMILY names the family the decision is fitted on; lists given with
+// --held-out are never fitted on. --decisions FILE writes one line per
+// utterance with what it is and every score the decoder reported.
 
 #include "history/DataFolder.h"
 #include "recognition/adaptation/TrainedVoice.h"
@@ -27,11 +40,13 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -60,17 +75,36 @@ void freeDecoder(std::unique_ptr<SpeechDecoder> &decoder)
     decoder.reset();
 }
 
-const QSet<QString> kCommandKinds{"command",          "command-noisy", "command-noisy-5",
+const QSet<QString> kCommandKinds{"command",          "command-noisy", "command-noisy-5", "command-babble",
                                   "command-noisy-10", "command-extra", "human-own"};
+
+// A command placed in a stream.
+struct Placement {
+    QString phrase, file;
+    int expectedIndex = -1;
+    int64_t start = 0, end = 0, speechEnd = 0; // stream samples
+    int right = 0, wrong = 0;                  // selections credited to it
+    double latencyMs = -1;
+};
+
+// One selection of a stream that belongs to no placed command.
+struct StreamResult {
+    UtteranceResult result;
+    double doneMs = 0;
+};
 
 struct Entry {
     int index = 0; // line in the manifest
-    QString kind, list, expected, file, reference;
+    QString kind, list, expected, file, reference, family, voice, noise, level;
     int expectedIndex = -1;
-    bool heldOut = false;
+    bool heldOutList = false, fitted = false;
     std::vector<UtteranceResult> results; // heard in the stream of its list
     std::vector<UtteranceResult> fresh;   // heard first by a fresh decoder
-    double latencyMs = -1;                // end of speech to decision, for the utterance of the expected phrase
+    bool heardFresh = false;
+    double latencyMs = -1; // end of speech to decision, for the utterance of the expected phrase
+    double cpuSeconds = 0, audioSeconds = 0;
+    std::vector<Placement> placements; // a stream's commands
+    int falseCommands = 0;             // a stream's selections that belong to no command
     QString error;
 };
 
@@ -158,22 +192,20 @@ struct Feeder {
     }
 };
 
-// The phrases an entry's utterances select under settings.
-std::vector<int> selected(const std::vector<UtteranceResult> &results, const DecoderSettings &s)
-{
-    std::vector<int> out;
-    for (const auto &u : results)
-        if (const int phrase = acceptedPhrase(u, s); phrase >= 0)
-            out.push_back(phrase);
-    return out;
-}
-
 enum class Outcome { Right, Wrong, Missed, Accepted, Rejected };
 
-Outcome outcome(const Entry &e, const std::vector<UtteranceResult> &results, const DecoderSettings &s)
+bool isCommand(const Entry &e)
 {
-    const std::vector<int> sel = selected(results, s);
-    if (!kCommandKinds.contains(e.kind) || e.expectedIndex < 0)
+    return kCommandKinds.contains(e.kind) && e.expectedIndex >= 0;
+}
+
+Outcome outcome(const Entry &e, const std::vector<UtteranceResult> &results)
+{
+    std::vector<int> sel;
+    for (const auto &u : results)
+        if (u.phrase >= 0)
+            sel.push_back(u.phrase);
+    if (!isCommand(e))
         return sel.empty() ? Outcome::Rejected : Outcome::Accepted;
     if (sel.empty())
         return Outcome::Missed;
@@ -181,8 +213,19 @@ Outcome outcome(const Entry &e, const std::vector<UtteranceResult> &results, con
                                                                                             : Outcome::Wrong;
 }
 
+// What the plain grammar alone (forced choice, no rejection) chose for the
+// longest utterance of a file: right when that is the expected phrase.
+bool plainRight(const Entry &e)
+{
+    const UtteranceResult *longest = nullptr;
+    for (const auto &u : e.results)
+        if (!longest || u.frames > longest->frames)
+            longest = &u;
+    return longest && e.expectedIndex >= 0 && longest->plainCandidate == e.expectedIndex;
+}
+
 struct Tally {
-    int n = 0, right = 0, wrong = 0, missed = 0, accepted = 0;
+    int n = 0, right = 0, wrong = 0, missed = 0, accepted = 0, plain = 0;
     void add(Outcome o)
     {
         ++n;
@@ -191,12 +234,21 @@ struct Tally {
         missed += o == Outcome::Missed;
         accepted += o == Outcome::Accepted;
     }
+    void add(const Tally &t)
+    {
+        n += t.n;
+        right += t.right;
+        wrong += t.wrong;
+        missed += t.missed;
+        accepted += t.accepted;
+        plain += t.plain;
+    }
     double pct(int k) const { return n ? 100.0 * k / n : NAN; }
 };
 
 struct Options {
     DecoderSettings settings;
-    QString manifestPath, decisionsPath;
+    QString manifestPath, decisionsPath, fit = QStringLiteral("formant");
     QString adaptList; // audio file and transcription per line: the model is adapted to them first
     QMap<QString, QStringList> lists;
     QSet<QString> heldOut;
@@ -204,6 +256,7 @@ struct Options {
     double gainDb = 0.0; // applied to every file, as a quieter or louder microphone would
     int startMs = 1500;  // silence heard after each change of phrase list, before the first file
     int memoryProbe = 0; // > 0: only measure memory and CPU with this many phrases
+    int jobs = std::max(2, int(std::thread::hardware_concurrency()) / 2);
 };
 
 bool parseOptions(const QStringList &args, Options &o)
@@ -229,7 +282,7 @@ bool parseOptions(const QStringList &args, Options &o)
     const QHash<QString, int *> ints{{"--max-outside", &s.maxOutsideFrames},     {"--hold", &s.holdMs},
                                      {"--postspeech", &s.vadPostspeech},         {"--start-ms", &o.startMs},
                                      {"--max-uncovered", &s.maxUncoveredFrames}, {"--min-voiced", &s.minVoicedFrames},
-                                     {"--memory-probe", &o.memoryProbe}};
+                                     {"--memory-probe", &o.memoryProbe},         {"--jobs", &o.jobs}};
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args.at(i);
         const QString v = i + 1 < args.size() ? args.at(i + 1) : QString();
@@ -247,6 +300,9 @@ bool parseOptions(const QStringList &args, Options &o)
             ++i;
         } else if (a == "--decisions") {
             o.decisionsPath = v;
+            ++i;
+        } else if (a == "--fit") {
+            o.fit = v;
             ++i;
         } else if (a == "--held-out") {
             o.heldOut.insert(v);
@@ -276,6 +332,7 @@ bool parseOptions(const QStringList &args, Options &o)
             return false;
         }
     }
+    o.jobs = std::max(1, o.jobs);
     return true;
 }
 
@@ -289,15 +346,11 @@ std::vector<int16_t> withGain(std::vector<int16_t> samples, double gainDb)
     return samples;
 }
 
-struct ListRun {
-    double speechCpu = 0, speechSeconds = 0;
-};
-
-// Hears the entries of one list as one stream, then each as the first
-// utterance of a fresh decoder.
-ListRun runList(const Options &o, const QStringList &phrases, std::vector<Entry *> &entries)
+// Hears the entries of one family and list as one stream, each with silence
+// around it, then the first clean take of each phrase as the first utterance
+// of a fresh decoder.
+void runPadded(const Options &o, const QStringList &phrases, const std::vector<Entry *> &entries)
 {
-    ListRun run;
     const std::vector<int16_t> lead(kRate * 6 / 10, 0), tail(kRate * 12 / 10, 0),
         start(size_t(kRate) * o.startMs / 1000, 0);
     QString err;
@@ -308,7 +361,7 @@ ListRun runList(const Options &o, const QStringList &phrases, std::vector<Entry 
         for (Entry *e : entries)
             e->error = err;
         freeDecoder(stream);
-        return run;
+        return;
     }
     SpeechDecoder &decoder = *stream;
     Feeder feeder{decoder};
@@ -328,8 +381,8 @@ ListRun runList(const Options &o, const QStringList &phrases, std::vector<Entry 
             e->results.insert(e->results.end(), r.begin(), r.end());
             doneMs.insert(doneMs.end(), feeder.doneMs.begin(), feeder.doneMs.end());
         }
-        run.speechCpu += threadCpuSeconds() - c0;
-        run.speechSeconds += double(lead.size() + audio.samples.size() + tail.size()) / kRate;
+        e->cpuSeconds = threadCpuSeconds() - c0;
+        e->audioSeconds = double(lead.size() + audio.samples.size() + tail.size()) / kRate;
         if (e->expectedIndex >= 0) {
             const AudioFileResult ref = e->reference == e->file ? audio : readAudioFile(e->reference);
             const double endMs = double(begin + speechEnd(ref.samples)) * 1000.0 / kRate;
@@ -340,8 +393,12 @@ ListRun runList(const Options &o, const QStringList &phrases, std::vector<Entry 
     }
     freeDecoder(stream);
     if (!o.fresh)
-        return run;
+        return;
+    QSet<QString> heardFresh; // each phrase once
     for (Entry *e : entries) {
+        if ((e->kind != "command" && e->kind != "human-own") || heardFresh.contains(e->expected))
+            continue;
+        heardFresh.insert(e->expected);
         AudioFileResult audio = readAudioFile(e->file);
         std::unique_ptr<SpeechDecoder> fresh = loadedDecoder(o.settings, &err);
         if (!audio.error.isEmpty() || !err.isEmpty() || !fresh->setPhrases(phrases).isEmpty()) {
@@ -358,9 +415,147 @@ ListRun runList(const Options &o, const QStringList &phrases, std::vector<Entry 
         }
         auto r = first.finish();
         e->fresh.insert(e->fresh.end(), r.begin(), r.end());
+        e->heardFresh = true;
         freeDecoder(fresh);
     }
-    return run;
+}
+
+// RMS of a recording's speech: from the first to the last 10 ms frame louder
+// than a twentieth of the loudest.
+double speechRms(const std::vector<int16_t> &s)
+{
+    const size_t frame = kRate / 100;
+    double peak = 0;
+    std::vector<double> rms;
+    for (size_t i = 0; i + frame <= s.size(); i += frame) {
+        double e = 0;
+        for (size_t j = 0; j < frame; ++j)
+            e += double(s[i + j]) * s[i + j];
+        rms.push_back(std::sqrt(e / frame));
+        peak = std::max(peak, rms.back());
+    }
+    size_t first = 0, last = rms.size();
+    while (first < last && rms[first] <= peak / 20)
+        ++first;
+    while (last > first && rms[last - 1] <= peak / 20)
+        --last;
+    double e = 0;
+    for (size_t k = first; k < last; ++k)
+        e += rms[k] * rms[k];
+    return last > first ? std::sqrt(e / double(last - first)) : 0.0;
+}
+
+// Places a stream's commands one after the other in its background (three
+// seconds before the first, two and a half to four between them and after
+// the last), the background at the level's SNR below the commands' mean
+// speech, and feeds the whole as one stream. A selection of a placed command
+// decided after it began and within the longest utterance after its end is
+// credited to it; any other selection while a command is being said or just
+// after is a wrong one for that command, and one in between is a false command.
+void runStream(const Options &o, Entry &e)
+{
+    QFile list(e.file);
+    if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        e.error = QStringLiteral("cannot read the stream's list");
+        return;
+    }
+    const QStringList &phrases = o.lists.value(e.list);
+    std::vector<std::vector<int16_t>> takes;
+    for (const QString &line : QString::fromUtf8(list.readAll()).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList c = line.split('\t');
+        AudioFileResult audio = readAudioFile(c.value(1));
+        if (!audio.error.isEmpty()) {
+            e.error = audio.error;
+            return;
+        }
+        Placement p;
+        p.phrase = c.value(0);
+        p.file = c.value(1);
+        p.expectedIndex = int(phrases.indexOf(p.phrase));
+        e.placements.push_back(p);
+        takes.push_back(withGain(std::move(audio.samples), o.gainDb));
+    }
+    const AudioFileResult bed = readAudioFile(e.reference);
+    if (!bed.error.isEmpty() || bed.samples.empty()) {
+        e.error = bed.error.isEmpty() ? QStringLiteral("empty background") : bed.error;
+        return;
+    }
+    double speech = 0;
+    for (const auto &t : takes)
+        speech += speechRms(t);
+    speech /= std::max<size_t>(1, takes.size());
+    double bedEnergy = 0;
+    for (const int16_t x : bed.samples)
+        bedEnergy += double(x) * x;
+    const double bedRms = std::sqrt(bedEnergy / double(bed.samples.size()));
+    const double gain = bedRms > 0 ? speech / std::pow(10.0, e.level.toDouble() / 20.0) / bedRms : 0.0;
+
+    std::mt19937 rng(uint32_t(qHash(e.file + e.reference)));
+    std::uniform_int_distribution<int64_t> gap(kRate * 5 / 2, kRate * 4);
+    int64_t at = 3 * kRate;
+    for (size_t k = 0; k < takes.size(); ++k) {
+        Placement &p = e.placements[k];
+        p.start = at;
+        p.end = at + int64_t(takes[k].size());
+        p.speechEnd = at + speechEnd(takes[k]);
+        at = p.end + gap(rng);
+    }
+    const size_t total = size_t(at);
+    const size_t offset = std::uniform_int_distribution<size_t>(0, bed.samples.size() - 1)(rng);
+    std::vector<double> mix(total);
+    for (size_t i = 0; i < total; ++i)
+        mix[i] = bed.samples[(offset + i) % bed.samples.size()] * gain;
+    for (size_t k = 0; k < takes.size(); ++k)
+        for (size_t i = 0; i < takes[k].size(); ++i)
+            mix[size_t(e.placements[k].start) + i] += takes[k][i];
+    std::vector<int16_t> samples(total);
+    for (size_t i = 0; i < total; ++i)
+        samples[i] = int16_t(std::clamp<long>(std::lround(mix[i]), -32768, 32767));
+
+    QString err;
+    std::unique_ptr<SpeechDecoder> decoder = loadedDecoder(o.settings, &err);
+    if (err.isEmpty())
+        err = decoder->setPhrases(phrases);
+    if (!err.isEmpty()) {
+        e.error = err;
+        freeDecoder(decoder);
+        return;
+    }
+    Feeder feeder{*decoder};
+    const double c0 = threadCpuSeconds();
+    e.results = feeder.feed(samples);
+    std::vector<double> doneMs = feeder.doneMs;
+    for (const auto &u : decoder->finish()) {
+        e.results.push_back(u);
+        doneMs.push_back(feeder.clockMs);
+    }
+    e.cpuSeconds = threadCpuSeconds() - c0;
+    e.audioSeconds = double(total) / kRate;
+    freeDecoder(decoder);
+
+    const int64_t longest = int64_t(o.settings.maxUtteranceMs + 1000) * kRate / 1000;
+    for (size_t r = 0; r < e.results.size(); ++r) {
+        const UtteranceResult &u = e.results[r];
+        if (u.phrase < 0)
+            continue;
+        Placement *credited = nullptr, *during = nullptr;
+        for (Placement &p : e.placements) {
+            if (u.endSample < p.start)
+                break;
+            if (u.endSample <= p.end + longest && p.right == 0 && p.expectedIndex == u.phrase)
+                credited = &p;
+            if (u.endSample <= p.end + kRate * 2)
+                during = &p;
+        }
+        if (credited) {
+            ++credited->right;
+            credited->latencyMs = doneMs[r] - double(credited->speechEnd) * 1000.0 / kRate;
+        } else if (during) {
+            ++during->wrong;
+        } else {
+            ++e.falseCommands;
+        }
+    }
 }
 
 void printVerbose(const Entry &e)
@@ -478,6 +673,56 @@ AdaptedModel adaptTo(const QString &path, const QString &modelDir, const QString
     return {r.ok, folder};
 }
 
+// What a file is, in four: the commands, near misses (one-word changes and
+// the PCS before other words among them), sentences (and foreign speech),
+// noises (and babble alone).
+QString truthLabel(const QString &kind)
+{
+    if (kCommandKinds.contains(kind))
+        return QStringLiteral("command");
+    if (kind == "near-miss" || kind == "one-word" || kind == "pcs-other")
+        return QStringLiteral("near-miss");
+    if (kind == "sentence" || kind == "read-text" || kind == "human-other")
+        return QStringLiteral("sentence");
+    return QStringLiteral("noise");
+}
+
+QString wordColumn(const std::vector<WordScore> &words)
+{
+    QStringList out;
+    for (const WordScore &w : words)
+        out.append(QStringLiteral("%1:%2:%3").arg(w.frames).arg(w.phones).arg(w.ratio, 0, 'f', 3));
+    return out.join(' ');
+}
+
+const char *outcomeName(Outcome o)
+{
+    switch (o) {
+    case Outcome::Right:
+        return "right";
+    case Outcome::Wrong:
+        return "wrong";
+    case Outcome::Missed:
+        return "missed";
+    case Outcome::Accepted:
+        return "accepted";
+    case Outcome::Rejected:
+        return "rejected";
+    }
+    return "";
+}
+
+const QStringList kDecisionColumns{"file",        "kind",           "label",         "family",          "voice",
+                                   "list",        "list_held_out",  "fit",           "noise",           "level",
+                                   "pcs",         "expected",       "utterance",     "utterances",      "file_outcome",
+                                   "start_s",     "end_s",          "selected",      "candidate",       "heard",
+                                   "ratio",       "frames",         "plain",         "plain_ratio",     "word_frames",
+                                   "phones",      "loop_frames",    "voiced_frames", "candidate_words", "plain_words",
+                                   "plain_right", "candidate_right"};
+
+// One line per utterance: what the file is, then what the decoder reported
+// for it. In a stream, an utterance over most of a placed command is that
+// command; any other is the background.
 void writeDecisions(const QString &path, const std::vector<Entry> &entries, const Options &o)
 {
     QFile f(path);
@@ -486,17 +731,327 @@ void writeDecisions(const QString &path, const std::vector<Entry> &entries, cons
         return;
     }
     QTextStream out(&f);
-    std::vector<const Entry *> ordered;
-    for (const Entry &e : entries)
-        ordered.push_back(&e);
-    std::sort(ordered.begin(), ordered.end(), [](const Entry *a, const Entry *b) { return a->index < b->index; });
-    for (const Entry *e : ordered) {
-        QStringList columns{e->file, e->kind, e->expected};
-        const QStringList &phrases = o.lists.value(e->list);
-        for (const int p : selected(e->results, o.settings))
-            columns.append(phrases.value(p));
-        out << columns.join('\t') << '\n';
+    out << kDecisionColumns.join('\t') << '\n';
+    auto text = [](const QStringList &phrases, int i) { return i >= 0 ? phrases.value(i) : QStringLiteral("-"); };
+    for (const Entry &e : entries) {
+        const QStringList &phrases = o.lists.value(e.list);
+        const bool stream = e.kind == "stream";
+        const bool pcs = e.list.endsWith("+pcs") || e.kind == "pcs-other";
+        const QString fileOutcome =
+            stream ? QStringLiteral("-") : QString::fromLatin1(outcomeName(outcome(e, e.results)));
+        for (size_t k = 0; k < e.results.size(); ++k) {
+            const UtteranceResult &u = e.results[k];
+            const int64_t startSample = std::max<int64_t>(0, u.endSample - int64_t(u.frames) * (kRate / 100));
+            QString kind = e.kind, label = truthLabel(e.kind), expected = e.expected;
+            int expectedIndex = e.expectedIndex;
+            if (stream) {
+                kind = QStringLiteral("stream-background");
+                label = QStringLiteral("noise");
+                expected = QStringLiteral("-");
+                expectedIndex = -1;
+                for (const Placement &p : e.placements) {
+                    const int64_t overlap = std::min(u.endSample, p.end) - std::max(startSample, p.start);
+                    if (overlap * 2 >= p.end - p.start) {
+                        kind = QStringLiteral("stream-command");
+                        label = QStringLiteral("command");
+                        expected = p.phrase;
+                        expectedIndex = p.expectedIndex;
+                    }
+                }
+            }
+            const QStringList columns{stream ? e.file + "@" + e.reference.section('/', -1) : e.file,
+                                      kind,
+                                      label,
+                                      e.family,
+                                      e.voice,
+                                      e.list,
+                                      QString::number(int(e.heldOutList)),
+                                      QString::number(int(e.fitted)),
+                                      e.noise,
+                                      e.level,
+                                      QString::number(int(pcs)),
+                                      expected,
+                                      QString::number(k),
+                                      QString::number(e.results.size()),
+                                      fileOutcome,
+                                      QString::number(double(startSample) / kRate, 'f', 3),
+                                      QString::number(double(u.endSample) / kRate, 'f', 3),
+                                      text(phrases, u.phrase),
+                                      text(phrases, u.candidate),
+                                      u.heard.isEmpty() ? QStringLiteral("-") : u.heard,
+                                      QString::number(u.ratio, 'f', 4),
+                                      QString::number(u.frames),
+                                      text(phrases, u.plainCandidate),
+                                      QString::number(u.plainRatio, 'f', 4),
+                                      QString::number(u.wordFrames),
+                                      QString::number(u.phones),
+                                      QString::number(u.loopFrames),
+                                      QString::number(u.voicedFrames),
+                                      wordColumn(u.candidateWords),
+                                      wordColumn(u.plainWords),
+                                      QString::number(int(expectedIndex >= 0 && u.plainCandidate == expectedIndex)),
+                                      QString::number(int(expectedIndex >= 0 && u.candidate == expectedIndex))};
+            out << columns.join('\t') << '\n';
+        }
     }
+}
+
+QString baseList(const QString &list)
+{
+    return list.endsWith("+pcs") ? list.chopped(4) : list;
+}
+
+// The column of the command table that an entry counts in, or -1.
+enum Column { Clean, Pink15, Pink5, Babble, BabblePcs, CleanPcs, StreamBabble, StreamBabblePcs, StreamPink, Columns };
+const char *const kColumnNames[Columns] = {"clean",     "pink 15",     "pink 5",        "babble 15",   "babble+PCS",
+                                           "clean+PCS", "str. babble", "str. bab.+PCS", "str. pink 15"};
+// Targets for the held-out family (right / wrong), "" where none is set.
+const char *const kColumnTargets[Columns] = {">=97/<=1", ">=93/<=1", ">=60/<=3", "", ">=80/<=2",
+                                             "",         "",         ">=80/<=2", ""};
+
+int columnOf(const Entry &e)
+{
+    const bool pcs = e.list.endsWith("+pcs");
+    if (e.kind == "stream")
+        return e.noise == "pink" ? (pcs ? -1 : StreamPink) : (pcs ? StreamBabblePcs : StreamBabble);
+    if (e.kind == "command")
+        return pcs ? CleanPcs : Clean;
+    if (e.kind == "command-noisy")
+        return pcs ? -1 : Pink15;
+    if (e.kind == "command-noisy-5")
+        return pcs ? -1 : Pink5;
+    if (e.kind == "command-babble")
+        return pcs ? BabblePcs : Babble;
+    return -1;
+}
+
+Tally tallyOf(const Entry &e)
+{
+    Tally t;
+    if (e.kind == "stream") {
+        for (const Placement &p : e.placements) {
+            t.add(p.wrong ? Outcome::Wrong : p.right ? Outcome::Right : Outcome::Missed);
+        }
+        return t;
+    }
+    t.add(outcome(e, e.results));
+    t.plain += plainRight(e);
+    return t;
+}
+
+QString cell(const Tally &t)
+{
+    if (t.n == 0)
+        return QStringLiteral("-");
+    return QStringLiteral("%1/%2").arg(t.pct(t.right), 0, 'f', 1).arg(t.pct(t.wrong), 0, 'f', 1);
+}
+
+QString acceptedCell(const Tally &t)
+{
+    return t.n ? QStringLiteral("%1 (%2)").arg(t.pct(t.accepted), 0, 'f', 1).arg(t.n) : QStringLiteral("-");
+}
+
+double median(std::vector<double> v)
+{
+    return percentile(std::move(v), 0.5);
+}
+
+struct FamilyReport {
+    QString family;
+    bool fitted = false;
+};
+
+void printFamilyTables(const std::vector<Entry> &entries, const Options &o, const FamilyReport &f)
+{
+    QStringList lists; // base lists: fitted ones first
+    for (const bool heldOut : {false, true})
+        for (const Entry &e : entries)
+            if (e.family == f.family && e.heldOutList == heldOut && !lists.contains(baseList(e.list)) &&
+                columnOf(e) >= 0)
+                lists.append(baseList(e.list));
+    if (lists.isEmpty())
+        return;
+    const QString title = f.fitted ? QStringLiteral("fitted family") : QStringLiteral("held-out family");
+    // Rows: each list, then the fitted lists and the held-out lists together.
+    struct Row {
+        QString name;
+        std::function<bool(const Entry &)> has;
+    };
+    std::vector<Row> rows;
+    for (const QString &l : lists)
+        rows.push_back(
+            {l + (o.heldOut.contains(l) ? " (held out)" : ""), [l](const Entry &e) { return baseList(e.list) == l; }});
+    rows.push_back({"fitted lists", [](const Entry &e) { return !e.heldOutList; }});
+    rows.push_back({"held-out lists", [](const Entry &e) { return e.heldOutList; }});
+
+    std::printf("\n== %s: %s (decision fitted on %s) ==\n", qPrintable(f.family), qPrintable(title), qPrintable(o.fit));
+    std::printf("commands right/wrong %%\n%-22s", "list");
+    for (const char *c : kColumnNames)
+        std::printf(" %12s", c);
+    std::printf("\n");
+    for (const Row &row : rows) {
+        std::array<Tally, Columns> t{};
+        for (const Entry &e : entries)
+            if (e.family == f.family && row.has(e))
+                if (const int c = columnOf(e); c >= 0)
+                    t[size_t(c)].add(tallyOf(e));
+        std::printf("%-22s", qPrintable(row.name));
+        for (const Tally &x : t)
+            std::printf(" %12s", qPrintable(cell(x)));
+        std::printf("\n");
+    }
+    std::printf("%-22s", "target (held out)");
+    for (const char *c : kColumnTargets)
+        std::printf(" %12s", *c ? c : "");
+    std::printf("\n");
+
+    // The plain grammar on the same files, and what the decision keeps of it.
+    std::printf("plain grammar right %% / kept (decision right / plain right) %%   target: kept >= 95 %% clean and "
+                "15 dB\n%-22s",
+                "list");
+    const std::array<int, 5> plainColumns{Clean, Pink15, Pink5, Babble, BabblePcs};
+    for (const int c : plainColumns)
+        std::printf(" %14s", kColumnNames[c]);
+    std::printf("\n");
+    for (const Row &row : rows) {
+        std::array<Tally, Columns> t{};
+        for (const Entry &e : entries)
+            if (e.family == f.family && row.has(e))
+                if (const int c = columnOf(e); c >= 0 && e.kind != "stream")
+                    t[size_t(c)].add(tallyOf(e));
+        std::printf("%-22s", qPrintable(row.name));
+        for (const int c : plainColumns) {
+            const Tally &x = t[size_t(c)];
+            std::printf(" %14s", x.n ? qPrintable(QStringLiteral("%1/%2")
+                                                      .arg(x.pct(x.plain), 0, 'f', 1)
+                                                      .arg(x.plain ? 100.0 * x.right / x.plain : NAN, 0, 'f', 1))
+                                     : "-");
+        }
+        std::printf("\n");
+    }
+
+    // What must select nothing, and how soon the commands are selected.
+    std::printf("accepted %% (files)    %14s %14s %14s %14s %14s %14s %10s %10s\n", "near misses", "one-word",
+                "PCS+other", "sentences", "babble alone", "stream false", "median ms", "str. med.");
+    for (const Row &row : rows) {
+        Tally near, oneWord, pcsOther, sentence, babble;
+        int falseCommands = 0;
+        double streamMinutes = 0;
+        std::vector<double> latency, streamLatency;
+        for (const Entry &e : entries) {
+            if (e.family != f.family || !row.has(e))
+                continue;
+            const Outcome oc = outcome(e, e.results);
+            if (e.kind == "near-miss")
+                near.add(oc);
+            else if (e.kind == "one-word")
+                oneWord.add(oc);
+            else if (e.kind == "pcs-other")
+                pcsOther.add(oc);
+            else if (e.kind == "sentence")
+                sentence.add(oc);
+            else if (e.kind == "babble")
+                babble.add(oc);
+            else if (e.kind == "stream") {
+                falseCommands += e.falseCommands;
+                streamMinutes += e.audioSeconds / 60.0;
+                for (const Placement &p : e.placements)
+                    if (p.right && !p.wrong && p.latencyMs >= 0)
+                        streamLatency.push_back(p.latencyMs);
+            } else if (isCommand(e) && oc == Outcome::Right && e.latencyMs >= 0)
+                latency.push_back(e.latencyMs);
+        }
+        const QString falseCell = streamMinutes > 0
+                                      ? QStringLiteral("%1 in %2 min").arg(falseCommands).arg(streamMinutes, 0, 'f', 0)
+                                      : QStringLiteral("-");
+        std::printf("%-22s %14s %14s %14s %14s %14s %14s %10.0f %10.0f\n", qPrintable(row.name),
+                    qPrintable(acceptedCell(near)), qPrintable(acceptedCell(oneWord)),
+                    qPrintable(acceptedCell(pcsOther)), qPrintable(acceptedCell(sentence)),
+                    qPrintable(acceptedCell(babble)), qPrintable(falseCell), median(latency), median(streamLatency));
+    }
+    std::printf("%-22s %14s %14s %14s %14s %14s %14s %10s %10s\n", "target", "", "<= 20", "<= 10", "<= 2", "0", "0",
+                "<= 200", "<= 200");
+}
+
+// The table of every kind, as in earlier rounds (a manifest without families is one group).
+void printKindTable(const std::vector<Entry> &entries, const QString &name,
+                    const std::function<bool(const Entry &)> &in)
+{
+    QStringList kinds;
+    for (const Entry &e : entries)
+        if (in(e) && !kinds.contains(e.kind) && e.kind != "stream")
+            kinds.append(e.kind);
+    if (kinds.isEmpty())
+        return;
+    std::printf("\n%s\n%-18s %6s %10s %8s %8s %10s\n", qPrintable(name), "kind", "files", "right/acc.", "wrong",
+                "missed", "first utt.");
+    for (const QString &kind : kinds) {
+        Tally t, f;
+        for (const Entry &e : entries)
+            if (in(e) && e.kind == kind) {
+                t.add(outcome(e, e.results));
+                if (e.heardFresh)
+                    f.add(outcome(e, e.fresh));
+            }
+        const QString first =
+            f.n ? QString::number(kCommandKinds.contains(kind) ? f.pct(f.right) : f.pct(f.accepted), 'f', 1) + "%"
+                : QStringLiteral("-");
+        if (kCommandKinds.contains(kind))
+            std::printf("%-18s %6d %9.1f%% %7.1f%% %7.1f%% %10s\n", qPrintable(kind), t.n, t.pct(t.right),
+                        t.pct(t.wrong), t.pct(t.missed), qPrintable(first));
+        else
+            std::printf("%-18s %6d %9.1f%% %8s %8s %10s  (%d accepted)\n", qPrintable(kind), t.n, t.pct(t.accepted), "",
+                        "", qPrintable(first), t.accepted);
+    }
+    QMap<QString, std::pair<int, int>> perList;
+    for (const Entry &e : entries)
+        if (in(e) && e.kind == "human-other") {
+            ++perList[e.list].second;
+            perList[e.list].first += outcome(e, e.results) == Outcome::Accepted;
+        }
+    QStringList parts;
+    for (auto it = perList.cbegin(); it != perList.cend(); ++it)
+        parts.append(QStringLiteral("%1 %2 of %3").arg(it.key()).arg(it.value().first).arg(it.value().second));
+    if (!parts.isEmpty())
+        std::printf("human recordings accepted against a foreign list (target <= 1 of 11 per list): %s\n",
+                    qPrintable(parts.join(", ")));
+    std::vector<double> latency;
+    for (const Entry &e : entries)
+        if (in(e) && isCommand(e) && outcome(e, e.results) == Outcome::Right && e.latencyMs >= 0)
+            latency.push_back(e.latencyMs);
+    if (!latency.empty())
+        std::printf("end of speech to selection: median %.0f ms (target <= 200 ms), 90th percentile %.0f ms\n",
+                    median(latency), percentile(latency, 0.9));
+}
+
+void printCpu(const std::vector<Entry> &entries)
+{
+    double padded = 0, paddedSeconds = 0;
+    QMap<QString, std::pair<double, double>> dense, babbleStream;
+    for (const Entry &e : entries) {
+        if (e.kind == "read-text") {
+            dense[e.family].first += e.cpuSeconds;
+            dense[e.family].second += e.audioSeconds;
+        } else if (e.kind == "stream") {
+            if (e.noise == "babble") {
+                babbleStream[e.family].first += e.cpuSeconds;
+                babbleStream[e.family].second += e.audioSeconds;
+            }
+        } else {
+            padded += e.cpuSeconds;
+            paddedSeconds += e.audioSeconds;
+        }
+    }
+    std::printf(
+        "\nCPU seconds per second of audio (target: the real program <= 10 %% of a core while someone speaks)\n");
+    std::printf("  padded set (files with silence around them): %.3f\n",
+                paddedSeconds > 0 ? padded / paddedSeconds : NAN);
+    for (auto it = dense.cbegin(); it != dense.cend(); ++it)
+        std::printf("  read text without pause, %s (%.0f s): %.3f\n", qPrintable(it.key()), it.value().second,
+                    it.value().first / it.value().second);
+    for (auto it = babbleStream.cbegin(); it != babbleStream.cend(); ++it)
+        std::printf("  commands in continuous babble, %s (%.0f s): %.3f\n", qPrintable(it.key()), it.value().second,
+                    it.value().first / it.value().second);
 }
 
 } // namespace
@@ -511,7 +1066,9 @@ int main(int argc, char **argv)
         return memoryProbe(o);
     QFile mf(o.manifestPath);
     if (!mf.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        std::fprintf(stderr, "usage: %s --manifest FILE --list NAME=FILE ... [--held-out LIST] [--decisions FILE]\n",
+        std::fprintf(stderr,
+                     "usage: %s --manifest FILE --list NAME=FILE ... [--held-out LIST] [--fit FAMILY] "
+                     "[--decisions FILE]\n",
                      argv[0]);
         return 2;
     }
@@ -528,7 +1085,12 @@ int main(int argc, char **argv)
         e.expected = c[2];
         e.file = c[3];
         e.reference = c.size() > 4 && !c[4].isEmpty() ? c[4] : c[3];
-        e.heldOut = o.heldOut.contains(e.list);
+        e.family = c.value(5);
+        e.voice = c.value(6, QStringLiteral("-"));
+        e.noise = c.value(7, QStringLiteral("-"));
+        e.level = c.value(8, QStringLiteral("-"));
+        e.heldOutList = o.heldOut.contains(e.list);
+        e.fitted = e.family == o.fit && !e.heldOutList;
         const QStringList &phrases = o.lists.value(e.list);
         if (e.expected != "-")
             e.expectedIndex = int(phrases.indexOf(e.expected));
@@ -543,18 +1105,36 @@ int main(int argc, char **argv)
         o.settings.acousticModel = model.folder;
     }
 
-    // Each list is one stream, on a thread of its own.
-    QMap<QString, std::vector<Entry *>> byList;
+    // Each family and list is one stream; streams and read texts are heard on
+    // their own. The longest tasks start first, on o.jobs threads.
+    QMap<QPair<QString, QString>, std::vector<Entry *>> padded;
+    std::vector<std::pair<double, std::function<void()>>> tasks; // seconds of audio, task
     for (Entry &e : entries)
-        byList[e.list].push_back(&e);
-    std::vector<ListRun> runs(size_t(byList.size()));
+        if (e.kind == "stream")
+            tasks.emplace_back(100.0, [&o, &e] { runStream(o, e); });
+        else if (e.kind == "read-text")
+            tasks.emplace_back(60.0, [&o, &e] { runPadded(o, o.lists.value(e.list), {&e}); });
+        else
+            padded[{e.family, e.list}].push_back(&e);
+    for (auto it = padded.begin(); it != padded.end(); ++it) {
+        const std::vector<Entry *> *group = &it.value();
+        tasks.emplace_back(3.5 * double(group->size()),
+                           [&o, group] { runPadded(o, o.lists.value(group->front()->list), *group); });
+    }
+    std::stable_sort(tasks.begin(), tasks.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     {
+        std::atomic<size_t> next{0}, done{0};
         std::vector<std::thread> threads;
-        size_t k = 0;
-        for (auto it = byList.begin(); it != byList.end(); ++it, ++k)
-            threads.emplace_back([&, k, it] { runs[k] = runList(o, o.lists.value(it.key()), it.value()); });
+        for (int k = 0; k < o.jobs; ++k)
+            threads.emplace_back([&] {
+                for (size_t i = next++; i < tasks.size(); i = next++) {
+                    tasks[i].second();
+                    std::fprintf(stderr, "\rheard %zu of %zu streams", ++done, tasks.size());
+                }
+            });
         for (auto &t : threads)
             t.join();
+        std::fprintf(stderr, "\n");
     }
     for (const Entry &e : entries)
         if (!e.error.isEmpty()) {
@@ -576,98 +1156,24 @@ int main(int argc, char **argv)
                 s.maxFramesPerPhone, s.maxOutsideFrames, s.maxUncoveredFrames, s.wordFloor, s.minWordFramesPerPhone,
                 s.loopWeight, s.comfortDb, s.sharedModel ? "one shared" : "one per search", o.gainDb);
 
-    const bool split = std::any_of(entries.begin(), entries.end(), [](const Entry &e) { return e.heldOut; });
-    const std::vector<std::pair<QString, int>> halves =
-        split ? std::vector<std::pair<QString, int>>{{"tuned half", 0}, {"held-out half", 1}}
-              : std::vector<std::pair<QString, int>>{{"whole set", -1}};
-    auto inHalf = [](const Entry &e, int half) { return half < 0 || int(e.heldOut) == half; };
-    QStringList kinds;
+    // Families: the fitted one first, then the others; files of no family
+    // (noises, human recordings, a manifest without families) by kind only.
+    QStringList families;
     for (const Entry &e : entries)
-        if (!kinds.contains(e.kind))
-            kinds.append(e.kind);
+        if (!e.family.isEmpty() && e.family != "human" && e.family != "none" && !families.contains(e.family))
+            families.append(e.family);
+    std::stable_sort(families.begin(), families.end(),
+                     [&](const QString &a, const QString &b) { return (a == o.fit) > (b == o.fit); });
+    for (const QString &family : families)
+        printFamilyTables(entries, o, {family, family == o.fit});
+    for (const QString &family : families)
+        printKindTable(entries, QStringLiteral("%1, by kind").arg(family),
+                       [&](const Entry &e) { return e.family == family; });
+    printKindTable(entries,
+                   families.isEmpty() ? QStringLiteral("whole set") : QStringLiteral("noises and human speech"),
+                   [&](const Entry &e) { return !families.contains(e.family); });
+    printCpu(entries);
 
-    auto tally = [&](const QString &kind, int half, const DecoderSettings &with, bool fresh) {
-        Tally t;
-        for (const Entry &e : entries)
-            if (e.kind == kind && inHalf(e, half))
-                t.add(outcome(e, fresh ? e.fresh : e.results, with));
-        return t;
-    };
-    for (const auto &[name, half] : halves) {
-        std::printf("\n%s\n%-18s %6s %10s %8s %8s %10s   %s\n", qPrintable(name), "kind", "files", "right/acc.",
-                    "wrong", "missed", "first utt.", "target");
-        for (const QString &kind : kinds) {
-            const Tally t = tally(kind, half, s, false), f = tally(kind, half, s, true);
-            if (t.n == 0)
-                continue;
-            const bool command = kCommandKinds.contains(kind);
-            const char *target = kind == "command"           ? ">= 97 % right"
-                                 : kind == "command-noisy"   ? ">= 95 % right"
-                                 : kind == "command-noisy-5" ? ">= 60 % right, <= 2 % wrong"
-                                 : kind == "sentence"        ? "<= 2 % accepted"
-                                 : kind == "near-miss"       ? "<= 40 % accepted"
-                                 : kind == "noise"           ? "0 % accepted"
-                                 : kind == "human-other"     ? "<= 1 of 11 per list"
-                                                             : "";
-            if (command)
-                std::printf("%-18s %6d %9.1f%% %7.1f%% %7.1f%% %9.1f%%   %s\n", qPrintable(kind), t.n, t.pct(t.right),
-                            t.pct(t.wrong), t.pct(t.missed), f.pct(f.right), target);
-            else
-                std::printf("%-18s %6d %9.1f%% %8s %8s %9.1f%%   %s  (%d accepted)\n", qPrintable(kind), t.n,
-                            t.pct(t.accepted), "", "", f.pct(f.accepted), target, t.accepted);
-        }
-        QStringList perList;
-        for (auto it = byList.cbegin(); it != byList.cend(); ++it) {
-            int n = 0, k = 0;
-            for (const Entry *e : it.value())
-                if (e->kind == "human-other" && inHalf(*e, half)) {
-                    ++n;
-                    k += outcome(*e, e->results, s) == Outcome::Accepted;
-                }
-            if (n)
-                perList.append(QStringLiteral("%1 %2 of %3").arg(it.key()).arg(k).arg(n));
-        }
-        if (!perList.isEmpty())
-            std::printf("human recordings accepted against a foreign list: %s\n", qPrintable(perList.join(", ")));
-        std::vector<double> latency;
-        for (const Entry &e : entries)
-            if (inHalf(e, half) && e.kind.startsWith("command") && outcome(e, e.results, s) == Outcome::Right &&
-                e.latencyMs >= 0)
-                latency.push_back(e.latencyMs);
-        std::printf("end of speech to selection: median %.0f ms (target <= 220 ms), 90th percentile %.0f ms\n",
-                    percentile(latency, 0.5), percentile(latency, 0.9));
-    }
-
-    // How the figures move with the word floor, decided again on the same scores.
-    std::printf("\nword floor sweep (right %% for command kinds, accepted %% for the others; %s)\n",
-                split ? "tuned half / held-out half" : "whole set");
-    std::printf("%8s", "floor");
-    for (const QString &kind : kinds)
-        std::printf(" %17s", qPrintable(kind.left(17)));
-    std::printf("\n");
-    for (double floor : {1.0, -40.0, -30.0, -25.0, -20.0, -17.5, -15.0, -12.5, -10.0, -7.5, -5.0}) {
-        DecoderSettings with = s;
-        with.wordFloor = floor;
-        std::printf("%8.1f", floor);
-        for (const QString &kind : kinds) {
-            QString cell;
-            for (const auto &[name, half] : halves) {
-                const Tally t = tally(kind, half, with, false);
-                cell += (cell.isEmpty() ? "" : "/") +
-                        QString::number(kCommandKinds.contains(kind) ? t.pct(t.right) : t.pct(t.accepted), 'f', 1);
-            }
-            std::printf(" %17s", qPrintable(cell));
-        }
-        std::printf("\n");
-    }
-
-    double speechCpu = 0, speechSeconds = 0;
-    for (const ListRun &r : runs) {
-        speechCpu += r.speechCpu;
-        speechSeconds += r.speechSeconds;
-    }
-    std::printf("\nCPU seconds per second of audio, speech set: %.3f\n",
-                speechSeconds > 0 ? speechCpu / speechSeconds : NAN);
     // Memory and CPU of one listening decoder, each in a process of its own.
     std::printf("memory and CPU of a process listening to a quiet room (-60 dBFS hiss):\n"
                 "  phrases  RSS before  RSS listening  peak RSS  load CPU s  start CPU s  CPU listening\n");
