@@ -1,14 +1,20 @@
 // Tellwick: drive games and other programs by voice.
 #include "app/DisplayCheck.h"
+#include "app/EndSignals.h"
 #include "app/SingleInstance.h"
+#include "common/ExitActions.h"
 #include "history/DataFolder.h"
+#include "playback/KeysLeftDown.h"
 #include "playback/QtPlayback.h"
 #include "ui/MessageBox.h"
 #include "ui/window/Form1.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 
 #ifndef _WIN32
 #include <csignal>
@@ -53,7 +59,18 @@ int main(int argc, char *argv[])
         return 0;
     const QString programFolder = QCoreApplication::applicationDirPath();
     const datafolder::DataFolder data = datafolder::resolve(programFolder);
-    Form1 form(programFolder, data.path.isEmpty() ? programFolder : data.path);
+    const QString dataFolder = data.path.isEmpty() ? programFolder : data.path;
+    // A run killed in the middle of a command left keys down: they go up now,
+    // and from here on the keys down are kept in the data folder while there are any.
+    const QString keysDown = QDir(dataFolder).filePath(QString::fromLatin1(datafolder::KeysDownFile));
+    playback::releaseKeysLeftDown(keysDown);
+    playback::keepKeysDownIn(keysDown);
+    endOnSignals();
+    std::set_terminate([] {
+        exitactions::runAll();
+        std::abort();
+    });
+    Form1 form(programFolder, dataFolder);
     running = &form;
     form.Form_Load();
     form.showCentred();
@@ -62,5 +79,7 @@ int main(int argc, char *argv[])
     // Where keys cannot be sent (no X display), the user hears of it once, now.
     playback::setPlaybackNoticeHandler([&form](const QString &message) { showWarning(&form, message); });
     playback::checkPlaybackDisplay();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    exitactions::runAll();
+    return status;
 }

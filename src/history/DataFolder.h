@@ -18,6 +18,8 @@ inline constexpr char MicrophoneFile[] = "Microphone.dat";      // the chosen mi
 inline constexpr char ListeningKeyFile[] = "Listening Key.dat"; // the key that switches listening
 inline constexpr char ProgramProfilesFile[] = "Programs.dat";   // the program each App/Game follows
 inline constexpr char TrainedVoiceFolder[] = "Trained Voice";   // the model adapted to the user's voice
+inline constexpr char KeysDownFile[] = "Keys Down.dat";         // the keys playback holds, while it holds any
+inline constexpr char KeyRepeatFile[] = "Key Repeat.dat";       // the listening key's auto-repeat, while it is off
 // New voice files are made here too, under the names the user gives them.
 
 // Files of the program folder that decide where the user's files go.

@@ -1,5 +1,6 @@
 #include "playback/QtPlayback.h"
 
+#include "playback/KeysDown.h"
 #include "playback/Pacing.h"
 #include "playback/PlatformKeyboard.h"
 #include "playback/PlayCommand.h"
@@ -116,6 +117,7 @@ void PlayCommand(const QString &text)
         playback::tellUserOnce();
         return;
     }
+    playback::TrackedKeyboard tracked(keyboard);
     playback::EventLoopPacing pacing;
-    PlayCommand(text.toStdU16String(), *keyboard, pacing);
+    PlayCommand(text.toStdU16String(), tracked, pacing);
 }

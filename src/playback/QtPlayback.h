@@ -22,6 +22,8 @@
 // text and may be entered again from inside those events: a nested command plays
 // to its end, then this one goes on. Where keys cannot be sent it types nothing
 // and returns at once; the user is told once (see setPlaybackNoticeHandler).
+// The keys it holds down are in playback::keysDown() (KeysDown.h), which the
+// exit actions (common/ExitActions.h) let go of however the process ends.
 void PlayCommand(const QString &text);
 
 namespace playback {

@@ -5,6 +5,9 @@
 // from the sample before: the level-one keysyms of the keys, sorted, joined by
 // "+", or "-" for none. A line "stop" on its standard input (or its end) makes it
 // write "gap N", the longest time in ms between two of its samples, and exit.
+//   KeySampler once        writes the keys down now, as above, and exits
+//   KeySampler repeat KEY  writes "on" or "off": whether the key (a keysym
+//                          name, "F12") repeats when held
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
@@ -56,10 +59,24 @@ bool stopAsked()
 
 int main(int argc, char **argv)
 {
-    const int rate = argc > 1 ? std::atoi(argv[1]) : 0;
     Display *display = XOpenDisplay(nullptr);
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (display && mode == "once") {
+        std::printf("%s\n", keysDown(display).c_str());
+        return 0;
+    }
+    if (display && mode == "repeat" && argc > 2) {
+        const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(argv[2]));
+        XKeyboardState state;
+        XGetKeyboardControl(display, &state);
+        if (!code)
+            return 2;
+        std::printf("%s\n", (state.auto_repeats[code / 8] >> (code % 8)) & 1 ? "on" : "off");
+        return 0;
+    }
+    const int rate = std::atoi(mode.c_str());
     if (rate <= 0 || !display) {
-        std::fprintf(stderr, "usage: KeySampler RATE, with an X display\n");
+        std::fprintf(stderr, "usage: KeySampler RATE | once | repeat KEY, with an X display\n");
         return 2;
     }
     const long period = 1000000000L / rate;

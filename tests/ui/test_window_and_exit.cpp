@@ -1,9 +1,12 @@
 // Closing only hides the window (minimises it where the desktop has no
 // notification area); Exit returns to editor mode, logs the close and ends.
 #include "MainWindowFixture.h"
+#include "playback/QtPlayback.h"
+#include "playback/backends/RecorderKeyboard.h"
 #include "recognition/SpeechListBox.h"
 
 #include <QTest>
+#include <QTimer>
 
 class TestWindowAndExit : public QObject {
     Q_OBJECT
@@ -89,6 +92,48 @@ private slots:
         const QByteArray tail = log.mid(close);
         QVERIFY2(tail.contains(" at ") && tail.contains(", Version: 1.0.0\r\n\r\n\r\n\r\n\r\n"), tail);
         QVERIFY(tail.endsWith("1.0.0\r\n\r\n\r\n\r\n\r\n"));
+    }
+
+    // Exit can run inside a playback's yields, and the process ends there at
+    // once: every key the command holds is let go of first.
+    void exitInTheMiddleOfAHeldCommandLetsGoOfItsKeys_data()
+    {
+        QTest::addColumn<bool>("fromTray");
+        QTest::newRow("File, Exit") << false;
+        QTest::newRow("Exit Tellwick in the tray menu") << true;
+    }
+    void exitInTheMiddleOfAHeldCommandLetsGoOfItsKeys()
+    {
+        QFETCH(bool, fromTray);
+        using playback::KeyEvent;
+        MainWindowFixture f;
+        Form1 &form = f.start();
+        auto keyboard = std::make_shared<playback::RecorderKeyboard>();
+        playback::setKeyboardBackend(keyboard);
+        std::vector<KeyEvent> atTheEnd;
+        bool ended = false;
+        form.tray().setProcessEnd([&] {
+            ended = true;
+            atTheEnd = keyboard->events();
+        });
+        // Exit is chosen once Shift and W are down, while the command waits.
+        keyboard->setEventObserver([&](const KeyEvent &e) {
+            if (e.virtualKey == 'W' && !(e.flags & playback::kKeyUp))
+                QTimer::singleShot(0, &form, [&] { (fromTray ? form.MnuExitApp : form.MnuExit)->trigger(); });
+        });
+        PlayCommand(QStringLiteral("\u00AChd\u00ACs+w\u00ACp1\u00ACp1x"));
+        playback::setKeyboardBackend(nullptr);
+        QVERIFY(ended);
+        QStringList down;
+        for (const KeyEvent &e : atTheEnd) {
+            const QString key = QString::number(e.virtualKey, 16);
+            if (e.flags & playback::kKeyUp)
+                down.removeOne(key);
+            else
+                down << key;
+        }
+        QVERIFY2(down.isEmpty(), qPrintable("still down when the process ended: " + down.join(' ')));
+        QCOMPARE(atTheEnd.size(), std::size_t(4)); // Shift and W, down and up
     }
 
     void hideAndRestore()

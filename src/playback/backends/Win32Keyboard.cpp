@@ -106,4 +106,8 @@ std::unique_ptr<Keyboard> openPlatformKeyboard(std::string &)
     return std::make_unique<Win32Keyboard>();
 }
 
+// Windows keeps no list of the keys a program synthesised; the keys a killed
+// run left down are those its file in the data folder names.
+void releaseSynthesisedKeys() {}
+
 } // namespace playback

@@ -32,6 +32,7 @@ void DesktopControl::start()
     connect(m_hotkey.get(), &GlobalHotkey::pressed, this, &DesktopControl::onKeyPressed);
     connect(m_hotkey.get(), &GlobalHotkey::released, this, &DesktopControl::onKeyReleased);
     connect(m_watcher.get(), &FocusWatcher::focusChanged, this, &DesktopControl::onFocusChanged);
+    m_hotkey->setRepeatFile(m_form.general().dataFile(datafolder::KeyRepeatFile));
     m_programs.load(m_form.general().dataFile(datafolder::ProgramProfilesFile));
     m_setting = loadListeningKey(m_form.general().dataFile(datafolder::ListeningKeyFile));
     if (const QString error = applyKey(); !error.isEmpty())

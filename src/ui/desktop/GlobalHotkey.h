@@ -19,6 +19,10 @@ public:
     // are both wanted; otherwise only presses. An empty error means taken.
     virtual QString grab(const NamedKey &key, bool hold) = 0;
     virtual void release() = 0;
+    // Where the backend keeps the key's auto-repeat while it has turned it off
+    // (X11 does; Windows leaves it alone), so that the next start turns on what
+    // a killed run left off; it does that now.
+    virtual void setRepeatFile(const QString &path) { (void)path; }
 
 signals:
     // Auto-repeat of a held key gives no further presses.

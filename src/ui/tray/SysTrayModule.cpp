@@ -1,5 +1,6 @@
 #include "ui/tray/SysTrayModule.h"
 
+#include "common/ExitActions.h"
 #include "recognition/Modes.h"
 #include "ui/General.h"
 #include "ui/tray/ModeIcon.h"
@@ -151,6 +152,9 @@ bool SysTrayModule::Form_Unload()
     general.WriteLog(general.stampedLine(QStringLiteral("Tellwick closed on ")));
     for (int i = 0; i < 4; ++i)
         general.WriteLog(QString());
+    // The process ends at once: keys a playback holds (Exit can come in its
+    // yields) go up first, and the listening key repeats again.
+    exitactions::runAll();
     m_endProcess();
     return true;
 }

@@ -5,6 +5,9 @@
 // the release is seen as an XInput 2 raw event, which no grab or focus hides.
 #include "ui/desktop/GlobalHotkey.h"
 
+#include "common/ExitActions.h"
+
+#include <QFile>
 #include <QSocketNotifier>
 
 // Xlib last: its macros (Status, None, ...) clash with Qt's headers.
@@ -52,6 +55,26 @@ public:
         QMetaObject::invokeMethod(
             this, [this] { readEvents(); }, Qt::QueuedConnection);
         return {};
+    }
+
+    // A run killed while it had the key left its auto-repeat off: on again.
+    void setRepeatFile(const QString &path) override
+    {
+        m_repeatFile = path;
+        QFile file(m_repeatFile);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        bool ok = false;
+        const unsigned code = file.readAll().trimmed().toUInt(&ok);
+        file.close();
+        if (ok && code >= 8 && code < 256 && open()) {
+            XKeyboardControl control{};
+            control.key = static_cast<int>(code);
+            control.auto_repeat_mode = AutoRepeatModeOn;
+            XChangeKeyboardControl(m_display, KBKey | KBAutoRepeatMode, &control);
+            XSync(m_display, False);
+        }
+        QFile::remove(m_repeatFile);
     }
 
     void release() override
@@ -161,14 +184,33 @@ private:
         XKeyboardState state;
         XGetKeyboardControl(m_display, &state);
         m_restoreRepeat = (state.auto_repeats[m_keycode / 8] >> (m_keycode % 8)) & 1;
-        if (m_restoreRepeat)
-            setAutoRepeat(AutoRepeatModeOff);
+        if (!m_restoreRepeat)
+            return;
+        // Kept while it is off, for the next start should this run be killed;
+        // whatever else ends the process turns it on first.
+        if (!m_repeatFile.isEmpty()) {
+            QFile file(m_repeatFile);
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                file.write(QByteArray::number(m_keycode) + "\r\n");
+        }
+        m_repeatAtExit = exitactions::add([this] {
+            m_repeatAtExit = 0;
+            restoreAutoRepeat();
+            XSync(m_display, False);
+        });
+        setAutoRepeat(AutoRepeatModeOff);
     }
 
     void restoreAutoRepeat()
     {
-        if (m_restoreRepeat)
+        if (m_restoreRepeat) {
             setAutoRepeat(AutoRepeatModeOn);
+            if (!m_repeatFile.isEmpty())
+                QFile::remove(m_repeatFile);
+        }
+        if (m_repeatAtExit)
+            exitactions::remove(m_repeatAtExit);
+        m_repeatAtExit = 0;
         m_restoreRepeat = false;
     }
 
@@ -197,6 +239,8 @@ private:
     bool m_hold = false;
     bool m_down = false;
     bool m_restoreRepeat = false;
+    QString m_repeatFile;
+    int m_repeatAtExit = 0;
 };
 
 } // namespace

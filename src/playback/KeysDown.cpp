@@ -1,0 +1,83 @@
+#include "playback/KeysDown.h"
+
+#include "common/ExitActions.h"
+
+#include <algorithm>
+
+namespace playback {
+
+void KeysDown::sent(const std::shared_ptr<Keyboard> &keyboard, const KeyEvent &event)
+{
+    const auto same = [&](const Down &d) { return d.keyboard == keyboard && d.press.virtualKey == event.virtualKey; };
+    const auto found = std::find_if(m_down.begin(), m_down.end(), same);
+    if (event.flags & kKeyUp) {
+        if (found == m_down.end())
+            return;
+        m_down.erase(found);
+    } else {
+        if (found != m_down.end())
+            return; // pressed again while down: still one key to let go
+        m_down.push_back({keyboard, event});
+    }
+    changed();
+}
+
+void KeysDown::changed()
+{
+    if (m_down.empty() && m_exitAction) {
+        exitactions::remove(m_exitAction);
+        m_exitAction = 0;
+    } else if (!m_down.empty() && !m_exitAction) {
+        m_exitAction = exitactions::add([this] {
+            m_exitAction = 0;
+            releaseAll();
+        });
+    }
+    if (m_listener)
+        m_listener(down());
+}
+
+void KeysDown::releaseAll()
+{
+    while (!m_down.empty()) {
+        const Down last = m_down.back();
+        const KeyEvent up = releaseOf(last.press);
+        // Through sent(), so that the listener hears of the keys going up.
+        last.keyboard->keybdEvent(up.virtualKey, up.scanCode, up.flags, up.extraInfo);
+        sent(last.keyboard, up);
+    }
+}
+
+std::vector<KeyEvent> KeysDown::down() const
+{
+    std::vector<KeyEvent> presses;
+    for (const Down &d : m_down)
+        presses.push_back(d.press);
+    return presses;
+}
+
+KeysDown &keysDown()
+{
+    static KeysDown keys;
+    return keys;
+}
+
+KeyEvent releaseOf(const KeyEvent &press)
+{
+    return {press.virtualKey, press.scanCode, press.flags | kKeyUp, press.extraInfo};
+}
+
+void TrackedKeyboard::keybdEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags,
+                                 std::uintptr_t extraInfo)
+{
+    // A key is named before it goes down and taken off once it is up, so that
+    // the list never misses a key that may be down.
+    const KeyEvent event{virtualKey, scanCode, flags, extraInfo};
+    if (!(flags & kKeyUp))
+        keysDown().sent(m_keyboard, event);
+    m_keyboard->keybdEvent(virtualKey, scanCode, flags, extraInfo);
+    if (flags & kKeyUp)
+        keysDown().sent(m_keyboard, event);
+}
+
+} // namespace playback

@@ -1,0 +1,81 @@
+// The keys playback holds down, kept in a file of the data folder while it holds
+// any, and let go of at the next start as that file names them.
+#include "playback/KeysLeftDown.h"
+#include "playback/QtPlayback.h"
+#include "playback/backends/RecorderKeyboard.h"
+
+#include <QtTest>
+
+using playback::KeyEvent;
+
+namespace {
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+QString token(const KeyEvent &e)
+{
+    return QStringLiteral("%1/%2").arg(e.virtualKey, 2, 16, QChar('0')).arg(e.flags);
+}
+
+} // namespace
+
+class TestKeysLeftDown : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { playback::setKeyboardBackend(nullptr); }
+
+    void theFileNamesTheKeysWhileTheyAreDown()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Keys Down.dat");
+        playback::keepKeysDownIn(path);
+        auto keyboard = std::make_shared<playback::RecorderKeyboard>();
+        playback::setKeyboardBackend(keyboard);
+        QList<QByteArray> seen;
+        keyboard->setEventObserver([&](const KeyEvent &) { seen << contents(path); });
+        PlayCommand(QStringLiteral("\u00AChd\u00ACs+w\u00ACp1\u00AChu"));
+        // A key is in the file before it goes down, and until it is up.
+        const QList<QByteArray> expected{"160 42 0\r\n", "160 42 0\r\n87 17 0\r\n", "160 42 0\r\n87 17 0\r\n",
+                                         "160 42 0\r\n"};
+        QCOMPARE(seen, expected);
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void theNextStartLetsGoOfWhatTheFileNames_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("released");
+        QTest::newRow("Shift and W, the latest first")
+            << QByteArray("160 42 0\r\n87 17 0\r\n") << QStringList{"57/2", "a0/2"};
+        QTest::newRow("an extended key keeps its flag") << QByteArray("38 72 1\r\n") << QStringList{"26/3"};
+        QTest::newRow("lines that name no key are passed over")
+            << QByteArray("x y z\r\n300 1 0\r\n\r\n65 30 0\r\n") << QStringList{"41/2"};
+        QTest::newRow("an empty file") << QByteArray() << QStringList{};
+    }
+    void theNextStartLetsGoOfWhatTheFileNames()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, released);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Keys Down.dat");
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file);
+        out.close();
+        auto keyboard = std::make_shared<playback::RecorderKeyboard>();
+        playback::setKeyboardBackend(keyboard);
+        playback::releaseKeysLeftDown(path);
+        QStringList sent;
+        for (const KeyEvent &e : keyboard->events())
+            sent << token(e);
+        QCOMPARE(sent, released);
+        QVERIFY(!QFile::exists(path));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKeysLeftDown)
+#include "test_keys_left_down.moc"
