@@ -102,17 +102,17 @@ void TestX11SampledKeys::everyKeyIsSampled()
 
     QVERIFY(xtest::setLayout(layout));
     QVERIFY(playback::checkPlaybackDisplay());
-    // A sampler that fell behind its rate (a busy machine) proves nothing either
-    // way: such a run is repeated. A steady one must have seen every chord.
+    // A sampler that fell behind its rate (a busy machine) cannot tell: such a
+    // run is repeated. Every chord must be sampled, in order.
     const int steadyGap = playback::kTapHold - 2;
     Sampled sampled;
     for (int run = 0; run < 5; ++run) {
         sampled = sample(rate, command);
         QVERIFY2(sampled.longestGap >= 0, "the key sampler did not run");
-        if (sampled.longestGap <= steadyGap)
+        if (sampledInOrder(sampled.keys, chords) || sampled.longestGap <= steadyGap)
             break;
     }
-    QVERIFY2(sampled.longestGap <= steadyGap,
+    QVERIFY2(sampledInOrder(sampled.keys, chords) || sampled.longestGap <= steadyGap,
              qPrintable(QStringLiteral("the sampler could not keep %1 samples a second: a gap of %2 ms")
                             .arg(rate)
                             .arg(sampled.longestGap)));

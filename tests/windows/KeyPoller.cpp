@@ -7,10 +7,10 @@
 // their left and right keys. Once FILE.stop exists it writes "gap N", the
 // longest time in ms between two of its polls, and exits.
 //
-// Each poll runs on a thread of its own: wine keeps a thread's view of the
-// keys that were up for 50 ms before it asks again, which would make a poll
-// 30 times a second see the keyboard only every 67 ms. Windows has no such
-// delay, and a fresh thread under wine asks for the whole keyboard at once.
+// The polls take turns on four threads: wine keeps a thread's view of the keys
+// that were up for 50 ms before it asks again, which would make a poll 30 times
+// a second see the keyboard only every 67 ms. Windows has no such delay; a
+// thread whose last poll is older asks for the whole keyboard at once.
 #include <windows.h>
 
 #include <cstdio>
@@ -34,22 +34,44 @@ std::string keysDown()
     return line.empty() ? "-" : line;
 }
 
-DWORD WINAPI pollOnce(void *keys)
-{
-    *static_cast<std::string *>(keys) = keysDown();
-    return 0;
-}
+// Threads that take turns at the polls, each waking for every fourth: each then
+// asks the wine server afresh, 67 ms or more after its last poll.
+class PollThreads {
+public:
+    PollThreads()
+    {
+        for (Turn &turn : m_turns) {
+            turn.go = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+            turn.done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+            CreateThread(nullptr, 0, run, &turn, 0, nullptr);
+        }
+    }
+    std::string poll()
+    {
+        Turn &turn = m_turns[m_next++ % 4];
+        SetEvent(turn.go);
+        WaitForSingleObject(turn.done, INFINITE);
+        return turn.keys;
+    }
 
-std::string pollOnItsOwnThread()
-{
-    std::string keys;
-    HANDLE thread = CreateThread(nullptr, 0, pollOnce, &keys, 0, nullptr);
-    if (!thread)
-        return "no thread";
-    WaitForSingleObject(thread, INFINITE);
-    CloseHandle(thread);
-    return keys;
-}
+private:
+    struct Turn {
+        HANDLE go = nullptr;
+        HANDLE done = nullptr;
+        std::string keys;
+    };
+    static DWORD WINAPI run(void *data)
+    {
+        Turn &turn = *static_cast<Turn *>(data);
+        for (;;) {
+            WaitForSingleObject(turn.go, INFINITE);
+            turn.keys = keysDown();
+            SetEvent(turn.done);
+        }
+    }
+    Turn m_turns[4];
+    unsigned m_next = 0;
+};
 
 } // namespace
 
@@ -80,7 +102,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int)
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
     const double period = 1000.0 / rate;
-    std::string last = pollOnItsOwnThread();
+    PollThreads threads;
+    std::string last = threads.poll();
     std::fprintf(log, "ready\n%s\n", last.c_str());
     std::fflush(log);
     double previous = 0, longestGap = 0;
@@ -95,7 +118,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int)
                 break;
             Sleep(static_cast<DWORD>(poll * period - elapsed > 2 ? poll * period - elapsed - 1 : 0));
         }
-        const std::string keys = pollOnItsOwnThread();
+        const std::string keys = threads.poll();
         QueryPerformanceCounter(&now);
         const double elapsed = 1000.0 * double(now.QuadPart - start.QuadPart) / double(frequency.QuadPart);
         if (elapsed - previous > longestGap)

@@ -90,10 +90,10 @@ check_pollers() {
     polled() { grep -q '^gap ' "$file"; }
     wait_for 30 polled || fail "$layout: the poller at $rate a second did not end"
     gap=$(sed -n 's/^gap //p' "$file")
-    # A poller that fell behind its rate (a busy machine) proves nothing either way.
+    polled_in_order "$file" "$chords" && continue
+    # A poller that fell behind its rate (a busy machine) cannot tell.
     [ "$gap" -le 48 ] || fail "$layout: the poller could not keep $rate polls a second (a gap of $gap ms)"
-    polled_in_order "$file" "$chords" \
-      || fail "$layout: polled $rate times a second: $(grep -v '^gap\|^ready' "$file" | tr '\n' ' ')instead of every one of: $(tr '\n' ' ' <<<"$chords")"
+    fail "$layout: polled $rate times a second: $(grep -v '^gap\|^ready' "$file" | tr '\n' ' ')instead of every one of: $(tr '\n' ' ' <<<"$chords")"
   done
 }
 
