@@ -4,6 +4,7 @@
 #include "recognition/engine/ComfortNoise.h"
 #include "recognition/engine/GarbageWords.h"
 #include "recognition/engine/PhraseText.h"
+#include "recognition/engine/SpeakerLevel.h"
 #include "recognition/engine/SpeechSearches.h"
 #include "recognition/engine/VoicingDetector.h"
 #include "recognition/model/ModelCheck.h"
@@ -31,7 +32,17 @@ constexpr int kWarmUpMs = 2000;
 // a steady noise would count as loud, and the decoding would wait for the end.)
 constexpr float kQuietShare = 0.4f;
 constexpr int kQuietFrames = 6;
+// Each early decoding that more speech made useless asks for this many more
+// quiet frames before the next one: in speech that goes on (reading, talking)
+// every pause between words would otherwise decode the utterance again.
+constexpr int kQuietFramesMore = 6;
 constexpr double kBackgroundShare = 0.1;
+// Frames kept before the speaker's own speech starts over a busy background,
+// as the front end keeps them before the speech it detects.
+constexpr size_t kLeadInFrames = 20;
+// Frames around a phrase's words that an utterance may hold besides them: the
+// detector's lead-in and its wait after the last word.
+constexpr int kAroundPhraseFrames = 60;
 
 QString dictionaryPath(const QString &modelDir)
 {
@@ -60,6 +71,10 @@ struct SpeechDecoder::Impl {
     QHash<QString, int> phraseByKey;
     QHash<int, GrammarPhrase> grammarOf; // each phrase in the grammar, by index
     QSet<QString> prefixKeys;            // keys that begin a longer phrase
+    // Phones of each word's main pronunciation, for every word in the
+    // decoder's dictionary: kept for the next phrase lists, whose words may
+    // be there already.
+    QHash<QString, int> phonesOfWord;
     bool haveGrammar = false;
     bool speechSeen = false;
     std::array<SearchResult, SpeechSearches::kKinds> decoded; // of the frames so far, at the end of speech
@@ -68,20 +83,54 @@ struct SpeechDecoder::Impl {
     std::vector<float> energies; // of its frames so far
     std::vector<float> ranked;   // scratch
     int quietFrames = 0;         // frames since the last one near that peak
+    int earlyDecodes = 0;        // of the utterance so far
     int64_t speechStart = 0;
     int64_t holdUntil = -1;
     ComfortNoise comfort;
     VoicingDetector voicing;
+    SpeakerLevel speaker;
     int voicedFrames = 0;
+    // Frames an utterance can hold and still be one of the phrases: the
+    // longest phrase at the slowest pace a phrase is taken at, and the quiet
+    // around it. Speech that goes on longer is no command, and is not searched.
+    int longestFrames = 0;
+    int utteranceFrames = 0;
+    bool tooLong = false;
     std::vector<float> frames; // scratch
+    std::vector<float> leadIn; // the last frames not fed, while a busy background is not the speaker's
 
-    // Up to one chunk of input, with the comfort noise under it, into the searches.
-    void process(const int16_t *samples, size_t count)
+    // Up to one chunk of input, with the comfort noise under it, into the
+    // searches; or, when toSearches is false, into the lead-in.
+    void process(const int16_t *samples, size_t count, bool toSearches = true)
     {
         int16_t chunk[kChunk];
         comfort.apply(samples, count, chunk);
         frames.clear();
         const int n = searches.frames(chunk, count, frames);
+        const size_t size = size_t(searches.cepstrumSize());
+        if (!toSearches) {
+            leadIn.insert(leadIn.end(), frames.begin(), frames.begin() + ptrdiff_t(size_t(n) * size));
+            if (leadIn.size() > kLeadInFrames * size)
+                leadIn.erase(leadIn.begin(), leadIn.end() - ptrdiff_t(kLeadInFrames * size));
+            return;
+        }
+        if (!leadIn.empty()) {
+            frames.insert(frames.begin(), leadIn.begin(), leadIn.end());
+            leadIn.clear();
+        }
+        take(int(frames.size() / size));
+    }
+    // The frames in frames into the searches and the measures of the utterance.
+    void take(int n)
+    {
+        utteranceFrames += n;
+        if (!tooLong && utteranceFrames > longestFrames && longestFrames > 0) {
+            tooLong = true;
+            searches.discard();
+            decodedCurrent = false;
+        }
+        if (tooLong)
+            return;
         searches.feed(frames.data(), n);
         const size_t size = size_t(searches.cepstrumSize());
         for (int i = 0; i < n; ++i) {
@@ -158,7 +207,7 @@ QString SpeechDecoder::setPhrases(const QStringList &phrases)
             if (!d.searches.hasWord(w))
                 wanted.insert(w);
     const QHash<QString, QStringList> known = dictionaryPronunciations(dictionaryPath(m_settings.modelDir), wanted);
-    QHash<QString, int> phonesOf;
+    QHash<QString, int> &phonesOf = d.phonesOfWord;
     std::vector<GrammarPhrase> entries;
     for (int i = 0; i < phrases.size(); ++i) {
         const QString &phrase = phrases.at(i);
@@ -201,10 +250,16 @@ QString SpeechDecoder::setPhrases(const QStringList &phrases)
             if (other.key().startsWith(it.key() + QLatin1Char(' ')))
                 d.prefixKeys.insert(it.key());
 
+    int mostPhones = 0;
+    for (const GrammarPhrase &entry : entries)
+        mostPhones = std::max(mostPhones, entry.phones);
+    d.longestFrames = int(mostPhones * m_settings.maxFramesPerPhone) + kAroundPhraseFrames;
     if (const QString error = d.searches.setPhrases(entries); !error.isEmpty())
         return error;
     d.haveGrammar = true;
     m_position = 0;
+    d.speaker.reset();
+    d.leadIn.clear();
     startUtterance();
     warmUp();
     return {};
@@ -234,6 +289,9 @@ void SpeechDecoder::startUtterance()
     d.speechSeen = false;
     d.holdUntil = -1;
     d.voicedFrames = 0;
+    d.utteranceFrames = 0;
+    d.tooLong = false;
+    d.earlyDecodes = 0;
 }
 
 std::vector<UtteranceResult> SpeechDecoder::feed(const int16_t *samples, size_t count)
@@ -248,10 +306,14 @@ std::vector<UtteranceResult> SpeechDecoder::feed(const int16_t *samples, size_t 
     while (done < count) {
         const size_t n = std::min<size_t>(kChunk, count - done);
         const int voiced = d.voicing.feed(samples + done, n);
-        d.process(samples + done, n);
+        // Over a background that talks all the time, the speaker's own
+        // level tells where their speech is; else the front end does.
+        const bool busy = d.speaker.busy(), speaking = d.speaker.speaking();
+        d.process(samples + done, n, !busy || speaking);
+        d.speaker.feed(samples + done, n, d.searches.inSpeech());
         done += n;
         m_position += int64_t(n);
-        const bool inSpeech = d.searches.inSpeech();
+        const bool inSpeech = d.searches.inSpeech() && (!busy || speaking);
         if (inSpeech || d.speechSeen)
             d.voicedFrames += voiced; // only what the utterance itself holds
         if (inSpeech) {
@@ -262,16 +324,19 @@ std::vector<UtteranceResult> SpeechDecoder::feed(const int16_t *samples, size_t 
             d.holdUntil = -1;
             if (m_position - d.speechStart > maxSamples)
                 results.push_back(decide());
-            else if (!d.decodedCurrent && d.quietFrames >= kQuietFrames)
+            else if (!d.decodedCurrent && !d.tooLong &&
+                     d.quietFrames >= kQuietFrames + kQuietFramesMore * d.earlyDecodes) {
                 d.decodeNow();
+                ++d.earlyDecodes;
+            }
         } else if (d.speechSeen) {
             if (d.holdUntil < 0) {
                 // Speech has just ended: decide at once when a whole phrase was
                 // heard that no longer phrase begins with; else wait a little.
-                if (!d.decodedCurrent)
+                if (!d.decodedCurrent && !d.tooLong)
                     d.decodeNow();
                 const QString heard = d.decoded[SpeechSearches::Garbage].words;
-                if (d.phraseByKey.contains(heard) && !d.prefixKeys.contains(heard))
+                if (d.tooLong || (d.phraseByKey.contains(heard) && !d.prefixKeys.contains(heard)))
                     results.push_back(decide());
                 else
                     d.holdUntil = m_position + holdSamples;
@@ -294,6 +359,16 @@ std::vector<UtteranceResult> SpeechDecoder::finish()
 UtteranceResult SpeechDecoder::decide()
 {
     Impl &d = *m_impl;
+    if (d.tooLong) {
+        // Longer than any phrase: nothing was searched, nothing heard.
+        d.searches.end();
+        UtteranceResult r;
+        r.endSample = m_position;
+        r.frames = d.utteranceFrames;
+        r.voicedFrames = d.voicedFrames;
+        startUtterance();
+        return r;
+    }
     if (!d.decodedCurrent)
         d.decodeNow();
     d.searches.end();

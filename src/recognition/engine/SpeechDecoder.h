@@ -22,6 +22,10 @@
 // Speech ends when the voice-activity detector has heard a short silence; if
 // what was heard by then is a whole phrase that begins no longer one, it is
 // decided at once, else the utterance is held open a little for more speech.
+// Over a background that talks on (other voices), that detector hears no
+// silence: the speaker's own level against the background (SpeakerLevel.h)
+// then tells where an utterance starts and ends. Speech longer than the
+// longest phrase could take is not searched at all.
 
 #include "recognition/engine/DecoderSettings.h"
 #include "recognition/engine/PhraseVerification.h"

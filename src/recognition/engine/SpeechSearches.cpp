@@ -469,6 +469,12 @@ void SpeechSearches::feed(const float *frames, int count)
         d.utterance.insert(d.utterance.end(), frames, frames + size_t(count) * size_t(d.ncep));
 }
 
+void SpeechSearches::discard()
+{
+    m_impl->utterance.clear();
+    m_impl->utterance.shrink_to_fit();
+}
+
 int SpeechSearches::frameCount() const
 {
     return m_impl->ncep > 0 ? int(m_impl->utterance.size() / size_t(m_impl->ncep)) : 0;

@@ -76,6 +76,8 @@ public:
     // speech may go on after a pause), ended.
     void begin();
     void feed(const float *frames, int count);
+    // Forgets the frames fed since begin(); the front end goes on as it was.
+    void discard();
     int frameCount() const;
     // The results of every search on the frames fed since begin(), each
     // decoded with the utterance's own cepstral mean.
