@@ -92,7 +92,8 @@ class BusyBackgroundTest : public QObject {
         return out;
     }
 
-    // The phrases selected in a stream, with where they were decided.
+    // The phrases selected in a stream, with where they were decided. Every
+    // stream is a new one on the same loaded decoder, as each Hands Free is.
     std::vector<std::pair<int64_t, int>> selections(const std::vector<int16_t> &stream)
     {
         std::vector<std::pair<int64_t, int>> out;
