@@ -146,9 +146,10 @@ void TestKeyboard::shortcutsAreShownInTheMenus()
     MainWindowFixture f;
     Form1 &form = startShown(f);
     const QList<std::pair<QAction *, QKeySequence>> expected{
-        {form.MnuNew, QKeySequence(Qt::CTRL | Qt::Key_N)},  {form.MnuOpen, QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {form.MnuExit, QKeySequence(Qt::CTRL | Qt::Key_Q)}, {form.MnuHelp, QKeySequence(Qt::Key_F1)},
-        {form.MnuHandsFree, QKeySequence(Qt::Key_F5)},      {form.MnuDisable, QKeySequence(Qt::Key_F6)},
+        {form.MnuNew, QKeySequence(Qt::CTRL | Qt::Key_N)},      {form.MnuOpen, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {form.MnuExit, QKeySequence(Qt::CTRL | Qt::Key_Q)},     {form.MnuHelp, QKeySequence(Qt::Key_F1)},
+        {form.MnuHandsFree, QKeySequence(Qt::Key_F5)},          {form.MnuDisable, QKeySequence(Qt::Key_F6)},
+        {form.MnuTestWord, QKeySequence(Qt::CTRL | Qt::Key_T)},
     };
     for (const auto &[item, keys] : expected) {
         QCOMPARE(item->shortcut(), keys);

@@ -131,11 +131,12 @@ private slots:
                                                       "&Recent Files", "-", "&Exit"}));
         QCOMPARE(captions(form.MnuView), QStringList{"&Hide Tellwick"});
         QCOMPARE(captions(form.MnuActions),
-                 (QStringList{"&Hands Free", "&Editor", "-", "&PCS...", "-", "Listening &Key...",
+                 (QStringList{"&Hands Free", "&Editor", "-", "&PCS...", "Test &Word", "-", "Listening &Key...",
                               "P&rogram of App/Game...", "-", "&Train My Voice...", "&Forget My Voice"}));
         QCOMPARE(captions(form.MnuTopHelp), (QStringList{"&Help...", "&Donate", "-", "&About Tellwick..."}));
         QCOMPARE(captions(form.MnuObApp), (QStringList{"&New App/Game...", "&Edit App/Game", "-", "&Delete"}));
-        QCOMPARE(captions(form.MnuObWord), (QStringList{"&New Word...", "&Edit Word", "-", "&Delete"}));
+        QCOMPARE(captions(form.MnuObWord),
+                 (QStringList{"&New Word...", "&Edit Word", "-", "&Delete", "-", "&Test Word"}));
         QCOMPARE(captions(form.MnuIconRightClick),
                  (QStringList{"Hands Free", "-", "Editor", "-", "Restore Tellwick", "-", "Exit Tellwick"}));
         QVERIFY(form.MnuDisable->isChecked() && form.MnuRDisable->isChecked());
@@ -335,14 +336,15 @@ private slots:
         QTest::addColumn<bool>("word");
         QTest::addColumn<QList<bool>>("appItems");
         QTest::addColumn<QList<bool>>("wordItems");
+        // Word items: New Word, Edit Word, Delete, Test Word.
         QTest::newRow("no file") << false << true << true << QList<bool>{false, false, false}
-                                 << QList<bool>{false, false, false};
+                                 << QList<bool>{false, false, false, false};
         QTest::newRow("profile and word")
-            << true << true << true << QList<bool>{true, true, true} << QList<bool>{true, true, true};
+            << true << true << true << QList<bool>{true, true, true} << QList<bool>{true, true, true, true};
         QTest::newRow("profile, no word")
-            << true << true << false << QList<bool>{true, true, true} << QList<bool>{true, false, false};
+            << true << true << false << QList<bool>{true, true, true} << QList<bool>{true, false, false, false};
         QTest::newRow("nothing selected")
-            << true << false << false << QList<bool>{true, false, false} << QList<bool>{false, false, false};
+            << true << false << false << QList<bool>{true, false, false} << QList<bool>{false, false, false, false};
     }
     void popupEnabling()
     {
@@ -363,9 +365,9 @@ private slots:
         QCOMPARE(
             (QList<bool>{form.MnuAppNewApp->isEnabled(), form.MnuAppEdit->isEnabled(), form.MnuAppDelete->isEnabled()}),
             appItems);
-        QCOMPARE(
-            (QList<bool>{form.MnuNewWord->isEnabled(), form.MnuEditWord->isEnabled(), form.MnuDeleteWord->isEnabled()}),
-            wordItems);
+        QCOMPARE((QList<bool>{form.MnuNewWord->isEnabled(), form.MnuEditWord->isEnabled(),
+                              form.MnuDeleteWord->isEnabled(), form.MnuTestWordPopup->isEnabled()}),
+                 wordItems);
     }
 
     void openExisting()

@@ -1,6 +1,7 @@
 // Brings a program's window to the foreground, as a click on it would, and
 // then types keys into it:  Activate TITLE [KEY...]
-// KEY is one character, "alt+" and one character (a menu's access key), or "esc".
+// KEY is one character, "alt+" or "ctrl+" and one character (a menu's access
+// key, a shortcut), or "esc", "tab", "down".
 // Exits 1 when no visible window has that title or it did not come to the front.
 #include <windows.h>
 
@@ -31,20 +32,29 @@ void key(BYTE virtualKey, bool down)
 
 void type(const std::wstring &token)
 {
-    if (token == L"esc") {
-        key(VK_ESCAPE, true);
-        key(VK_ESCAPE, false);
-        Sleep(500);
-        return;
+    const struct {
+        const wchar_t *name;
+        BYTE virtualKey;
+    } named[] = {{L"esc", VK_ESCAPE}, {L"tab", VK_TAB}, {L"down", VK_DOWN}};
+    for (const auto &n : named) {
+        if (token == n.name) {
+            key(n.virtualKey, true);
+            key(n.virtualKey, false);
+            Sleep(500);
+            return;
+        }
     }
     const bool alt = token.rfind(L"alt+", 0) == 0;
-    const BYTE virtualKey = BYTE(VkKeyScanW(alt ? token[4] : token[0]) & 0xFF);
-    if (alt)
-        key(VK_MENU, true);
+    const bool ctrl = token.rfind(L"ctrl+", 0) == 0;
+    const BYTE modifier = alt ? VK_MENU : VK_CONTROL;
+    const wchar_t character = alt ? token[4] : ctrl ? token[5] : token[0];
+    const BYTE virtualKey = BYTE(VkKeyScanW(character) & 0xFF);
+    if (alt || ctrl)
+        key(modifier, true);
     key(virtualKey, true);
     key(virtualKey, false);
-    if (alt)
-        key(VK_MENU, false);
+    if (alt || ctrl)
+        key(modifier, false);
     Sleep(500); // a menu opens before the next key
 }
 

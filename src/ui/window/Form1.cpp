@@ -14,6 +14,7 @@
 #include "ui/window/StatusLine.h"
 #include "ui/window/SystemChordCheck.h"
 #include "ui/window/WindowHandlers.h"
+#include "ui/window/WordTest.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -68,6 +69,13 @@ Form1::Form1(const QString &programFolder, const QString &dataFolder, QWidget *p
     m_voice = std::make_unique<VoiceTrainingMenu>(*this);
     m_editsWindow = std::make_unique<Form1EditsWindow>(*this);
     m_edits = std::make_unique<ProfileEdits>(*m_editsWindow);
+    m_wordTest = new WordTest(
+        this, [](const QString &command) { PlayCommand(command); },
+        [this](const QString &text) {
+            m_status.setNotice(text);
+            refreshStatus();
+        },
+        [] { return QApplication::activeWindow() != nullptr; });
     m_desktopOpener = std::make_unique<DesktopDocumentOpener>();
     m_opener = m_desktopOpener.get();
     connectHandlers();
@@ -151,6 +159,7 @@ void Form1::buildMenus()
     MnuDisable->setChecked(true);
     MnuActions->addSeparator();
     MnuEditPCS = addItem(MnuActions, QStringLiteral("&PCS..."));
+    MnuTestWord = addItem(MnuActions, QStringLiteral("Test &Word"), QKeySequence(Qt::CTRL | Qt::Key_T));
     MnuActions->addSeparator();
     MnuListeningKey = addItem(MnuActions, QStringLiteral("Listening &Key..."));
     MnuProgram = addItem(MnuActions, QStringLiteral("P&rogram of App/Game..."));
@@ -179,6 +188,8 @@ void Form1::buildMenus()
     MnuEditWord = addItem(MnuObWord, QStringLiteral("&Edit Word"));
     MnuObWord->addSeparator();
     MnuDeleteWord = addItem(MnuObWord, QStringLiteral("&Delete"));
+    MnuObWord->addSeparator();
+    MnuTestWordPopup = addItem(MnuObWord, QStringLiteral("&Test Word"));
 
     MnuIconRightClick = new QMenu(this);
     MnuRHandsfree = addItem(MnuIconRightClick, QStringLiteral("Hands Free"));

@@ -30,6 +30,7 @@ class MicrophoneMenu;
 class DesktopControl;
 class VoiceTrainingMenu;
 class SystemChordCheck;
+class WordTest;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -86,6 +87,10 @@ public:
     QAction *MnuNewWord = nullptr;
     QAction *MnuEditWord = nullptr;
     QAction *MnuDeleteWord = nullptr;
+    // Test Word, in the Actions menu and in the word list's pop-up.
+    QAction *MnuTestWord = nullptr;
+    QAction *MnuTestWordPopup = nullptr;
+    WordTest &wordTest() { return *m_wordTest; }
     QMenu *MnuView = nullptr;
     QAction *MnuHideTellwick = nullptr;
     QMenu *MnuActions = nullptr;
@@ -131,6 +136,7 @@ public:
     void MnuHelp_Click();
     void MnuDonate_Click();
     void MnuAbout_Click();
+    void MnuTestWord_Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -166,4 +172,5 @@ private:
     std::unique_ptr<Form3> m_form3; // created on the first About, then only hidden
     std::unique_ptr<DocumentOpener> m_desktopOpener;
     DocumentOpener *m_opener = nullptr;
+    WordTest *m_wordTest = nullptr; // owned by the window
 };

@@ -49,6 +49,8 @@ void Form1::connectHandlers()
     connect(MnuNewWord, &QAction::triggered, this, [this] { m_edits->MnuNewWord_Click(); });
     connect(MnuEditWord, &QAction::triggered, this, [this] { m_edits->MnuEditWord_Click(); });
     connect(MnuDeleteWord, &QAction::triggered, this, [this] { m_edits->MnuDeleteWord_Click(); });
+    connect(MnuTestWord, &QAction::triggered, this, &Form1::MnuTestWord_Click);
+    connect(MnuTestWordPopup, &QAction::triggered, this, &Form1::MnuTestWord_Click);
     connect(MnuEditPCS, &QAction::triggered, this, [this] { m_edits->MnuEditPCS_Click(); });
     connect(MnuActions, &QMenu::aboutToShow, this, [this] { m_desktop->updateMenu(); });
     connect(MnuListeningKey, &QAction::triggered, this, [this] { m_desktop->MnuListeningKey_Click(); });

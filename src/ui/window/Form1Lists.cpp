@@ -114,6 +114,7 @@ void Form1::UpdateWordMenu()
     MnuNewWord->setEnabled(fileOpen && ObApp->selectedIndex() != -1);
     MnuEditWord->setEnabled(fileOpen && wordSelected);
     MnuDeleteWord->setEnabled(fileOpen && wordSelected);
+    MnuTestWordPopup->setEnabled(fileOpen && wordSelected);
 }
 
 void Form1::MnuActions_Click()

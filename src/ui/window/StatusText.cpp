@@ -22,6 +22,7 @@ void StatusText::enterMode(ProgramMode mode)
     m_mode = mode;
     m_level = 0.0;
     m_utterance.clear();
+    m_notice.clear();
 }
 
 void StatusText::setLevel(double level)
@@ -34,20 +35,25 @@ void StatusText::heard(const QString &words, bool accepted)
 {
     if (m_mode != ProgramMode::HandsFree || accepted)
         return;
+    m_notice.clear();
     m_utterance = words.isEmpty() ? QStringLiteral("Heard something that is not a command")
                                   : QStringLiteral("Heard %1: not a command").arg(quoted(words));
 }
 
 void StatusText::phraseRecognised(const QString &phrase)
 {
-    if (m_mode == ProgramMode::HandsFree)
-        m_utterance = QStringLiteral("%1 recognised").arg(quoted(phrase));
+    if (m_mode != ProgramMode::HandsFree)
+        return;
+    m_notice.clear();
+    m_utterance = QStringLiteral("%1 recognised").arg(quoted(phrase));
 }
 
 void StatusText::commandSent(const QString &phrase)
 {
-    if (m_mode == ProgramMode::HandsFree)
-        m_utterance = QStringLiteral("%1: command sent").arg(quoted(phrase));
+    if (m_mode != ProgramMode::HandsFree)
+        return;
+    m_notice.clear();
+    m_utterance = QStringLiteral("%1: command sent").arg(quoted(phrase));
 }
 
 void StatusText::told(const QString &text)
@@ -70,6 +76,8 @@ int StatusText::levelPercent() const
 
 QString StatusText::utteranceText() const
 {
+    if (!m_notice.isEmpty())
+        return m_notice;
     if (m_mode == ProgramMode::Editor)
         return QStringLiteral("Not listening");
     return m_utterance.isEmpty() ? QStringLiteral("Listening") : m_utterance;

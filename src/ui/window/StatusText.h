@@ -24,6 +24,10 @@ public:
     void commandSent(const QString &phrase);
     // Something Hands Free did by itself (it followed the focus to a profile).
     void told(const QString &text);
+    // A notice of the program's own, in any mode (the countdown of Test Word);
+    // it stands in place of the utterance until it is cleared or the next
+    // utterance or mode comes. Empty clears it.
+    void setNotice(const QString &text) { m_notice = text; }
 
     ProgramMode mode() const { return m_mode; }
     QString modeText() const;
@@ -42,4 +46,5 @@ private:
     double m_level = 0.0;
     bool m_trainedVoice = false;
     QString m_utterance;
+    QString m_notice;
 };

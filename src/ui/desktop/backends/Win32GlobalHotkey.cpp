@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr int HotkeyId = 0x7e11;
+// Each taker of a key has a hot-key number of its own.
+int nextHotkeyId = 0x7e11;
 
 class Win32GlobalHotkey : public GlobalHotkey, public QAbstractNativeEventFilter {
 public:
@@ -39,7 +40,7 @@ public:
             }
             return {};
         }
-        if (!RegisterHotKey(nullptr, HotkeyId, MOD_NOREPEAT, static_cast<UINT>(m_vk)))
+        if (!RegisterHotKey(nullptr, m_id, MOD_NOREPEAT, static_cast<UINT>(m_vk)))
             return QStringLiteral("Another program already uses the %1 key.").arg(QLatin1String(key.name));
         m_registered = true;
         return {};
@@ -48,7 +49,7 @@ public:
     void release() override
     {
         if (m_registered)
-            UnregisterHotKey(nullptr, HotkeyId);
+            UnregisterHotKey(nullptr, m_id);
         m_registered = false;
         if (m_hook)
             UnhookWindowsHookEx(m_hook);
@@ -61,7 +62,7 @@ public:
     bool nativeEventFilter(const QByteArray &, void *message, qintptr *) override
     {
         const MSG *msg = static_cast<const MSG *>(message);
-        if (m_registered && msg->message == WM_HOTKEY && msg->wParam == HotkeyId) {
+        if (m_registered && msg->message == WM_HOTKEY && msg->wParam == WPARAM(m_id)) {
             emit pressed();
             return true;
         }
@@ -92,6 +93,7 @@ private:
     }
 
     static inline Win32GlobalHotkey *s_active = nullptr;
+    const int m_id = nextHotkeyId++;
     int m_vk = 0;
     bool m_down = false;
     bool m_registered = false;
