@@ -26,6 +26,9 @@ inline constexpr std::uint8_t kVkLeftWindows = 0x5B;
 // keybd_event flags.
 inline constexpr std::uint32_t kExtendedKey = 1;
 inline constexpr std::uint32_t kKeyUp = 2;
+// Marks an event that is the mouse's (playback/MouseCodes.h): its virtual key is
+// the button, kKeyUp its release.
+inline constexpr std::uint32_t kMouseEvent = 0x10000;
 
 // MapVirtualKeyA map types.
 inline constexpr unsigned kVirtualKeyToScanCode = 0;
@@ -69,6 +72,11 @@ public:
     // keybd_event: queues one key event for the window with the keyboard focus.
     virtual void keybdEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags,
                             std::uintptr_t extraInfo) = 0;
+
+    // A mouse button pressed or released where the pointer is, as X numbers the
+    // buttons (1 left, 2 middle, 3 right); 4 and 5 turn the wheel one notch up
+    // and down, when down is true. Where there is no mouse it does nothing.
+    virtual void mouseEvent(std::uint8_t /*button*/, bool /*down*/) {}
 };
 
 } // namespace playback

@@ -43,7 +43,7 @@ void KeysDown::releaseAll()
         const Down last = m_down.back();
         const KeyEvent up = releaseOf(last.press);
         // Through sent(), so that the listener hears of the keys going up.
-        last.keyboard->keybdEvent(up.virtualKey, up.scanCode, up.flags, up.extraInfo);
+        sendRelease(*last.keyboard, up);
         sent(last.keyboard, up);
     }
 }
@@ -62,6 +62,14 @@ KeysDown &keysDown()
     return keys;
 }
 
+void sendRelease(Keyboard &keyboard, const KeyEvent &up)
+{
+    if (up.flags & kMouseEvent)
+        keyboard.mouseEvent(up.virtualKey, false);
+    else
+        keyboard.keybdEvent(up.virtualKey, up.scanCode, up.flags, up.extraInfo);
+}
+
 KeyEvent releaseOf(const KeyEvent &press)
 {
     return {press.virtualKey, press.scanCode, press.flags | kKeyUp, press.extraInfo};
@@ -77,6 +85,17 @@ void TrackedKeyboard::keybdEvent(std::uint8_t virtualKey, std::uint8_t scanCode,
         keysDown().sent(m_keyboard, event);
     m_keyboard->keybdEvent(virtualKey, scanCode, flags, extraInfo);
     if (flags & kKeyUp)
+        keysDown().sent(m_keyboard, event);
+}
+
+void TrackedKeyboard::mouseEvent(std::uint8_t button, bool down)
+{
+    const bool wheel = button >= 4;
+    const KeyEvent event{button, 0, kMouseEvent | (down ? 0u : kKeyUp), 0};
+    if (down && !wheel)
+        keysDown().sent(m_keyboard, event);
+    m_keyboard->mouseEvent(button, down);
+    if (!down && !wheel)
         keysDown().sent(m_keyboard, event);
 }
 

@@ -43,6 +43,8 @@ KeysDown &keysDown();
 
 // The release of a key that went down with the press event.
 KeyEvent releaseOf(const KeyEvent &press);
+// Sends a release on keyboard: a key's, or a mouse button's (kMouseEvent).
+void sendRelease(Keyboard &keyboard, const KeyEvent &up);
 
 // A keyboard that passes everything to another and tells keysDown() of every
 // key event.
@@ -59,6 +61,8 @@ public:
     }
     void keybdEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags,
                     std::uintptr_t extraInfo) override;
+    // A button down is tracked as a key flagged kMouseEvent; the wheel has nothing to let go.
+    void mouseEvent(std::uint8_t button, bool down) override;
 
 private:
     std::shared_ptr<Keyboard> m_keyboard;

@@ -28,7 +28,8 @@ std::vector<KeyEvent> eventsOf(const QByteArray &bytes)
         bool ok[3] = {};
         const unsigned vk = fields[0].toUInt(&ok[0]), scan = fields[1].toUInt(&ok[1]), flags = fields[2].toUInt(&ok[2]);
         if (ok[0] && ok[1] && ok[2] && vk > 0 && vk < 256 && scan < 256)
-            events.push_back({static_cast<std::uint8_t>(vk), static_cast<std::uint8_t>(scan), flags & kExtendedKey, 0});
+            events.push_back({static_cast<std::uint8_t>(vk), static_cast<std::uint8_t>(scan),
+                              flags & (kExtendedKey | kMouseEvent), 0});
     }
     return events;
 }
@@ -57,7 +58,7 @@ void releaseKeysLeftDown(const QString &path)
         if (const auto keyboard = keyboardBackend())
             for (auto it = left.rbegin(); it != left.rend(); ++it) {
                 const KeyEvent up = releaseOf(*it);
-                keyboard->keybdEvent(up.virtualKey, up.scanCode, up.flags, 0);
+                sendRelease(*keyboard, up);
             }
     }
     releaseSynthesisedKeys();

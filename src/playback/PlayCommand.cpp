@@ -1,5 +1,6 @@
 #include "playback/PlayCommand.h"
 
+#include "playback/MouseCodes.h"
 #include "playback/SendKeys.h"
 
 #include <algorithm>
@@ -238,6 +239,8 @@ void PlayCommand(std::u16string text, playback::Keyboard &keyboard, playback::Pa
                 player.held.releaseAll();
             } else if (const auto pause = pauseCode(code)) {
                 player.wait(*pause);
+            } else if (const auto mouse = mouseCode(code)) {
+                sendKeyItem(player, mouseStroke(*mouse));
             } else {
                 // Not a code: a key item that sends nothing.
                 sendKeyItem(player, std::nullopt);

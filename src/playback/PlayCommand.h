@@ -30,6 +30,7 @@
 //                        modifiers too, until "hu" or the end of the command;
 //   "hu"                 lets go of every key held, the latest first;
 //   "p1" .. "p9"         pauses 100 .. 900 ms, beyond the escape's own 50 ms.
+// The mouse codes "ml" "mr" "mm" "wu" "wd" are key items too (MouseCodes.h).
 
 #include "playback/Keyboard.h"
 #include "playback/Pacing.h"

@@ -53,8 +53,12 @@ bool typeable(std::int16_t k)
 
 void send(Keyboard &keyboard, const std::vector<KeyEvent> &events)
 {
-    for (const KeyEvent &e : events)
-        keyboard.keybdEvent(e.virtualKey, e.scanCode, e.flags, e.extraInfo);
+    for (const KeyEvent &e : events) {
+        if (e.flags & playback::kMouseEvent)
+            keyboard.mouseEvent(e.virtualKey, !(e.flags & playback::kKeyUp));
+        else
+            keyboard.keybdEvent(e.virtualKey, e.scanCode, e.flags, e.extraInfo);
+    }
 }
 
 std::optional<Stroke> charStroke(Keyboard &keyboard, char16_t character, bool chord)

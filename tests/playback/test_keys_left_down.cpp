@@ -45,6 +45,23 @@ private slots:
         QVERIFY(!QFile::exists(path));
     }
 
+    void aHeldMouseButtonIsNamedToo()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Keys Down.dat");
+        playback::keepKeysDownIn(path);
+        auto keyboard = std::make_shared<playback::RecorderKeyboard>();
+        playback::setKeyboardBackend(keyboard);
+        QList<QByteArray> seen;
+        keyboard->setEventObserver([&](const KeyEvent &) { seen << contents(path); });
+        PlayCommand(QStringLiteral("\u00AChd\u00ACml\u00ACwu\u00AChu"));
+        // The button is named before it goes down and until it is up; the wheel
+        // has nothing to let go.
+        const QList<QByteArray> expected{"1 0 65536\r\n", "1 0 65536\r\n", "1 0 65536\r\n"};
+        QCOMPARE(seen, expected);
+        QVERIFY(!QFile::exists(path));
+    }
+
     void theNextStartLetsGoOfWhatTheFileNames_data()
     {
         QTest::addColumn<QByteArray>("file");
@@ -55,6 +72,9 @@ private slots:
         QTest::newRow("lines that name no key are passed over")
             << QByteArray("x y z\r\n300 1 0\r\n\r\n65 30 0\r\n") << QStringList{"41/2"};
         QTest::newRow("an empty file") << QByteArray() << QStringList{};
+        // A mouse button (flagged 65536) is let go as a button: the recorder flags it again.
+        QTest::newRow("the left mouse button and Ctrl")
+            << QByteArray("162 29 0\r\n1 0 65536\r\n") << QStringList{"01/65538", "a2/2"};
     }
     void theNextStartLetsGoOfWhatTheFileNames()
     {

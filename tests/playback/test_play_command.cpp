@@ -82,6 +82,8 @@ private slots:
     void newCodes_data();
     void newCodes();
     void sendVirtualKeyOutsideOneByteSendsNothing();
+    void mouseCodes_data();
+    void mouseCodes();
 };
 
 void TestPlayCommand::playsEventsInOrder_data()
@@ -426,6 +428,46 @@ void TestPlayCommand::sendVirtualKeyOutsideOneByteSendsNothing()
     QVERIFY(keyboard.events().empty());
     SendKeys::SendChar(keyboard, u'\xD83D'); // half of a surrogate pair has no code page byte
     QVERIFY(keyboard.events().empty());
+}
+
+void TestPlayCommand::mouseCodes_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("trace");
+    // Mouse events: the button as X numbers it, flagged 65536, +2 for a release.
+    // A click is held down a tap's length, as a key is.
+    const QString leftDown = "01/00/65536", leftUp = "01/00/65538";
+    const QString ctrlDown = "a2/1d/0", ctrlUp = "a2/1d/2";
+    const QString a = "Y W25 41/1e/0 W50 41/1e/2";
+
+    QTest::newRow("\u00ACml left click") << "\u00ACml"
+                                         << "Y W50 " + leftDown + " W50 " + leftUp;
+    QTest::newRow("\u00ACMR right click") << "\u00ACMR"
+                                          << "Y W50 03/00/65536 W50 03/00/65538";
+    QTest::newRow("\u00ACmM middle click") << "\u00ACmM"
+                                           << "Y W50 02/00/65536 W50 02/00/65538";
+    QTest::newRow("\u00ACwu \u00ACWd one notch each, nothing to let go")
+        << "\u00ACwu\u00ACWd"
+        << "Y W50 04/00/65536 W50 Y W50 05/00/65536 W50";
+    QTest::newRow("\u00ACc+\u00ACml is Ctrl+click")
+        << "\u00ACc+\u00ACml"
+        << "Y W50 Y W50 " + ctrlDown + " " + leftDown + " W50 " + leftUp + " " + ctrlUp;
+    QTest::newRow("\u00AChd\u00ACml holds the button until \u00AChu")
+        << "\u00AChd\u00ACmla\u00AChu"
+        << "Y W50 Y W50 " + leftDown + " " + a + " Y W50 " + leftUp;
+    QTest::newRow("a held button is let go at the end") << "\u00AChd\u00ACml"
+                                                        << "Y W50 Y W50 " + leftDown + " W50 " + leftUp;
+    QTest::newRow("\u00ACmx and \u00ACwx are no codes") << "\u00ACmx\u00ACwxa"
+                                                        << "Y W50 Y W50 " + a;
+    QTest::newRow("\u00ACwn is still the Windows key") << "\u00ACwn"
+                                                       << "Y W50 5b/5b/1 W50 5b/5b/3";
+}
+
+void TestPlayCommand::mouseCodes()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, trace);
+    QCOMPARE(play("us", command), trace);
 }
 
 QTEST_APPLESS_MAIN(TestPlayCommand)

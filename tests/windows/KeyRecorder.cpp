@@ -1,7 +1,10 @@
 // A plain Win32 window that takes the keyboard focus when it starts and records
 // every key message it receives, one line each, to the file named by its
 // argument:  "down 41" / "up 41" (virtual-key code in hex, "sys" for
-// WM_SYSKEYDOWN / WM_SYSKEYUP) and "char 0041" (the UTF-16 code of WM_CHAR).
+// WM_SYSKEYDOWN / WM_SYSKEYUP) and "char 0041" (the UTF-16 code of WM_CHAR);
+// and its mouse messages: "mouse left down" ... "mouse middle up" (" ctrl"
+// after it while Ctrl is down), and
+// "wheel 120" / "wheel -120" (the wheel's turn).
 #include <windows.h>
 
 #include <cstdio>
@@ -33,6 +36,27 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     case WM_CHAR:
         record("char", unsigned(wParam), 4);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP: {
+        const bool left = message == WM_LBUTTONDOWN || message == WM_LBUTTONUP;
+        const bool right = message == WM_RBUTTONDOWN || message == WM_RBUTTONUP;
+        const bool down = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
+        std::fprintf(g_log, "mouse %s %s%s\n",
+                     left    ? "left"
+                     : right ? "right"
+                             : "middle",
+                     down ? "down" : "up", (wParam & MK_CONTROL) ? " ctrl" : "");
+        std::fflush(g_log);
+        return 0;
+    }
+    case WM_MOUSEWHEEL:
+        std::fprintf(g_log, "wheel %d\n", int(GET_WHEEL_DELTA_WPARAM(wParam)));
+        std::fflush(g_log);
         return 0;
     case WM_DESTROY:
         PostQuitMessage(0);

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Test Word in Tellwick.exe under wine: the selected word's command arrives in
 # the Win32 window that has the focus when the countdown runs out, and Escape
-# pressed in that window cancels the countdown without reaching it.
+# pressed in that window cancels the countdown without reaching it. A command
+# of mouse codes clicks and turns the wheel in the window under the pointer.
 # Run under with-xvfb and with-wine.
 source "$(dirname "$0")/wine-test.sh"
 
 folder="$work/Tellwick"
-prepare_folder "$folder" Keys $'[Keys]\r\n\r\nother\r\nzz\r\ntype\r\nab\xaccr\r\n'
+prepare_folder "$folder" Keys $'[Keys]\r\n\r\nother\r\nzz\r\ntype\r\nab\xaccr\r\nclick\r\n\xacml\xacmr\xacmm\xacwu\xacwd\xacc+\xacml\r\n'
 start_tellwick "$folder"
 start_recorder test-word
 # The key messages the recorder received, Alt's system-key forms folded in.
@@ -27,4 +28,15 @@ sleep 5 # past the end of the countdown
 [ "$(chars_received)" = "0061 0062 000D" ] || fail "a cancelled test typed: $(chars_received)"
 [ "$(keys_received | wc -l)" = "$sent" ] || fail "the recorder got keys after Escape: $(keys_received | tail -n +"$((sent + 1))" | tr '\n' ' ')"
 
-echo "wine Test Word: 1 passed, 0 failed"
+# The mouse codes, with the pointer over the recorder: the next word's command.
+xdotool mousemove 150 120 || fail "could not move the pointer over the recorder"
+mouse_received() { sed -n '/^mouse \|^wheel /p' "$recorder_file"; }
+expected_mouse=$(printf '%s\n' "mouse left down" "mouse left up" "mouse right down" "mouse right up" \
+  "mouse middle down" "mouse middle up" "wheel 120" "wheel -120" "mouse left down ctrl" "mouse left up ctrl")
+all_mouse() { [ "$(mouse_received | wc -l)" -ge 10 ]; }
+wine "$helpers/Activate.exe" Tellwick down ctrl+t >/dev/null 2>&1 || fail "could not choose Test Word for the clicks"
+wine "$helpers/Activate.exe" key-recorder >/dev/null 2>&1 || fail "could not bring the recorder to the front"
+wait_for 30 all_mouse || fail "the clicks did not arrive: $(mouse_received | tr '\n' ',')"
+sleep 1
+[ "$(mouse_received)" = "$expected_mouse" ] || fail "the mouse messages were: $(mouse_received | tr '\n' ',')"
+echo "wine Test Word: 2 passed, 0 failed"

@@ -98,4 +98,9 @@ void RecorderKeyboard::keybdEvent(std::uint8_t virtualKey, std::uint8_t scanCode
         m_observer(event);
 }
 
+void RecorderKeyboard::mouseEvent(std::uint8_t button, bool down)
+{
+    keybdEvent(button, 0, kMouseEvent | (down ? 0 : kKeyUp), 0);
+}
+
 } // namespace playback

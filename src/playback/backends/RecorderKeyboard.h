@@ -26,6 +26,8 @@ public:
     unsigned mapVirtualKey(unsigned virtualKey, unsigned mapType) override;
     void keybdEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags,
                     std::uintptr_t extraInfo) override;
+    // Recorded among the key events, flagged kMouseEvent.
+    void mouseEvent(std::uint8_t button, bool down) override;
 
     // With the lock on, the key scan of an ASCII letter has its Shift turned around.
     void setCapsLock(bool on) { m_capsLock = on; }

@@ -15,6 +15,8 @@ public:
     unsigned mapVirtualKey(unsigned virtualKey, unsigned mapType) override;
     void keybdEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags,
                     std::uintptr_t extraInfo) override;
+    // SendInput's mouse input (backends/Win32Mouse.cpp).
+    void mouseEvent(std::uint8_t button, bool down) override;
 };
 
 } // namespace playback

@@ -41,6 +41,8 @@ public:
     unsigned mapVirtualKey(unsigned virtualKey, unsigned mapType) override;
     void keybdEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags,
                     std::uintptr_t extraInfo) override;
+    // XTest's button events (backends/X11Mouse.cpp).
+    void mouseEvent(std::uint8_t button, bool down) override;
 
 private:
     X11Keyboard(_XDisplay *display, int xkbEventBase);
