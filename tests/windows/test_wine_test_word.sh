@@ -26,7 +26,10 @@ wine "$helpers/Activate.exe" Tellwick ctrl+t >/dev/null 2>&1 || fail "could not 
 wine "$helpers/Activate.exe" key-recorder esc >/dev/null 2>&1 || fail "could not press Escape in the recorder"
 sleep 5 # past the end of the countdown
 [ "$(chars_received)" = "0061 0062 000D" ] || fail "a cancelled test typed: $(chars_received)"
-[ "$(keys_received | wc -l)" = "$sent" ] || fail "the recorder got keys after Escape: $(keys_received | tail -n +"$((sent + 1))" | tr '\n' ' ')"
+# A hot key takes the press; its release goes on to the focused window, as with
+# every hot key on Windows, and presses nothing there.
+after=$(keys_received | tail -n +"$((sent + 1))" | grep -v '^up 1B$')
+[ -z "$after" ] || fail "the recorder got keys after Escape: $(tr '\n' ' ' <<<"$after")"
 
 # The mouse codes, with the pointer over the recorder: the next word's command.
 xdotool mousemove 150 120 || fail "could not move the pointer over the recorder"
