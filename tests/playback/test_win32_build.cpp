@@ -37,6 +37,8 @@ void TestWin32Build::crossCompilesTypeThrough()
                                 "-I" + playback + "/..",
                                 playback + "/SendKeys.cpp",
                                 playback + "/PlayCommand.cpp",
+                                playback + "/MouseCodes.cpp",
+                                playback + "/backends/Win32Mouse.cpp",
                                 playback + "/backends/Win32Keyboard.cpp",
                                 common + "/AnsiCodec.cpp",
                                 common + "/AnsiCodecWin32.cpp",
