@@ -25,6 +25,34 @@ bool canOpenRegularFile(const QString &path);
 // the folder could not be synced.
 bool syncFolder(const QString &folder);
 
+// Flushes an open file's data to the disk; false when it could not be synced.
+bool syncFile(int fileDescriptor);
+
+// How many names (hard links) the file has; 0 when it cannot be told.
+int linkCount(const QString &path);
+
+// Renames from to to in one step, replacing a file that stands at to.
+// Empty on success, else why not.
+QString renameOver(const QString &from, const QString &to);
+
+// The platform's advisory lock of one folder, held while the object lives:
+// the saves of every Tellwick in that folder take turns. It waits for a
+// holder to let go.
+class FolderLock {
+public:
+    explicit FolderLock(const QString &folder);
+    ~FolderLock();
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
+    // False when the file system offers no lock here; saves go on unlocked.
+    bool held() const { return m_held; }
+
+private:
+    bool m_held = false;
+    void *m_handle = nullptr; // the platform's handle of the lock
+    int m_fd = -1;
+};
+
 // The reasons both backends give for a refusal.
 inline QString notRegularError()
 {

@@ -1,16 +1,25 @@
 #pragma once
-// The files that an interrupted replace of a file can leave beside it. The
-// safe replace links its finished contents to the file's name, a full stop
-// and six random ASCII letters, and then renames that over the file; a kill
-// between the two steps leaves the linked name behind.
+// The names of a save's new contents while they are written. A save writes
+// them under a name of Tellwick's own beside the file ("." + the file's name +
+// ".tellwick-save-" + six letters or digits) and renames that over the file; a
+// kill before the rename leaves the name behind, and the name alone tells it.
 
 #include <QString>
 #include <QStringList>
 
 namespace textfile {
 
-// The regular files (not links, not folders) beside path whose names follow
-// that pattern exactly: path's own name, ".", six letters A-Z or a-z.
-QStringList saveLeftoverCandidates(const QString &path);
+// The file a save of path writes: path itself, or where path links to.
+QString saveTarget(const QString &path);
+
+// A fresh name for the new contents of target, in its folder.
+QString saveTemporaryName(const QString &target);
+
+// True when name (a name in target's folder) is one that saveTemporaryName gives.
+bool isSaveLeftoverName(const QString &target, const QString &name);
+
+// The regular files (not links, not folders) beside target whose names are
+// save leftovers of target.
+QStringList saveLeftovers(const QString &target);
 
 } // namespace textfile

@@ -2,10 +2,13 @@
 
 #include "common/AnsiCodec.h"
 #include "history/FileAccess.h"
+#include "history/SaveLeftovers.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <memory>
+#include <optional>
 
 namespace textfile {
 
@@ -103,39 +106,132 @@ QString writeError(const QFileDevice &file)
 
 } // namespace
 
-WriteResult replaceFile(const QString &path, const QByteArray &bytes)
+struct SaveLock::Held {
+    explicit Held(const QString &folder) : lock(folder) {}
+    fileaccess::FolderLock lock;
+};
+
+SaveLock::SaveLock(const QString &path) : m_held(new Held(QFileInfo(saveTarget(path)).absolutePath())) {}
+
+SaveLock::~SaveLock()
+{
+    delete m_held;
+}
+
+bool SaveLock::held() const
+{
+    return m_held->lock.held();
+}
+
+namespace {
+
+// The bytes now in the file, for the read-back of an in-place write.
+bool fileHolds(const QString &path, const QByteArray &bytes)
+{
+    const ReadResult read = readAll(path);
+    return read.ok && read.bytes == bytes;
+}
+
+// Writes bytes over the file's own contents, for a file whose folder takes no
+// new file or that has more than one name. A write that fails part-way puts
+// the old contents back as far as the disk lets it.
+WriteResult writeInPlace(const QString &target, const QByteArray &bytes)
+{
+    WriteResult result;
+    const ReadResult old = readAll(target);
+    if (!old.ok) {
+        result.error = old.error;
+        return result;
+    }
+    QFile file(target);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        result.error = file.errorString();
+        return result;
+    }
+    const auto writeAll = [&](const QByteArray &data) {
+        return file.seek(0) && file.write(data) == data.size() && file.resize(data.size()) &&
+               fileaccess::syncFile(file.handle());
+    };
+    if (!writeAll(bytes)) {
+        result.error = writeError(file);
+        writeAll(old.bytes);
+        return result;
+    }
+    file.close();
+    if (!fileHolds(target, bytes)) {
+        result.error = QStringLiteral("The file does not read back as it was written");
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+// The new contents under a fresh name of the program's own beside target;
+// the open file, or a null file when none could be made.
+std::unique_ptr<QFile> createTemporary(const QString &target, QString *error)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        auto file = std::make_unique<QFile>(saveTemporaryName(target));
+        if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return file;
+        *error = file->errorString();
+        if (!file->exists())
+            break; // not a name taken by chance: the folder takes no new file
+    }
+    return nullptr;
+}
+
+} // namespace
+
+WriteResult replaceFile(const QString &path, const QByteArray &bytes, const SaveLock *held)
 {
     WriteResult result;
     // Only a regular file is replaced: the new contents never take the place
     // of a pipe, a device or whatever a link points at that is not a file.
-    const QFileInfo target(path);
-    if (target.exists() && !target.isFile() && !target.isDir()) {
+    const QFileInfo given(path);
+    if (given.exists() && !given.isFile() && !given.isDir()) {
         result.error = fileaccess::notRegularError();
         return result;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.error = file.errorString();
+    const QString target = saveTarget(path);
+    const QFileInfo info(target);
+    if (info.isDir()) {
+        result.error = QStringLiteral("Is a directory");
         return result;
     }
-    if (file.write(bytes) != bytes.size()) {
-        result.error = writeError(file);
-        file.cancelWriting();
+    std::optional<SaveLock> ownLock;
+    if (!held)
+        held = &ownLock.emplace(target);
+    const bool exists = info.exists();
+    if (exists && fileaccess::linkCount(target) > 1)
+        return writeInPlace(target, bytes);
+    QString error;
+    const std::unique_ptr<QFile> file = createTemporary(target, &error);
+    if (!file) {
+        if (exists)
+            return writeInPlace(target, bytes);
+        result.error = error;
         return result;
     }
-    // Qt 6.4's commit() ignores a failure of its own final flush and renames a
-    // short file over the old one, so the buffered bytes are flushed here first.
-    if (!file.flush()) {
-        result.error = writeError(file);
-        file.cancelWriting();
+    const auto giveUp = [&](const QString &why) {
+        result.error = why;
+        file->remove();
         return result;
-    }
-    if (!file.commit()) {
-        result.error = file.errorString();
-        return result;
-    }
+    };
+    if (file->write(bytes) != bytes.size() || !file->flush())
+        return giveUp(writeError(*file));
+    if (!fileaccess::syncFile(file->handle()))
+        return giveUp(writeError(*file));
+    if (exists)
+        file->setPermissions(info.permissions());
+    file->close();
+    if (const QString why = fileaccess::renameOver(file->fileName(), target); !why.isEmpty())
+        return giveUp(why);
     // The rename is durable only once the folder that holds the name is synced.
-    fileaccess::syncFolder(QFileInfo(QFileInfo(path).canonicalFilePath()).absolutePath());
+    fileaccess::syncFolder(info.absolutePath());
+    if (held->held())
+        for (const QString &leftover : saveLeftovers(target))
+            QFile::remove(leftover);
     result.ok = true;
     return result;
 }

@@ -54,11 +54,33 @@ struct WriteResult {
     bool ok = false;
     QString error;
 };
-// Writes the new contents beside the file, flushes them to disk and renames
-// them over it in one step, so the old file stays whole when anything fails;
-// then syncs the folder, so the new name survives a power cut too. A target
-// that exists but is not a regular file (a pipe, a device) is refused.
-WriteResult replaceFile(const QString &path, const QByteArray &bytes);
+
+// The lock that saves of one file take turns by: the platform's advisory lock
+// of the folder the file is saved in, held while the object lives. A caller
+// that checks the file before it saves holds one from the check to the save.
+class SaveLock {
+public:
+    explicit SaveLock(const QString &path);
+    ~SaveLock();
+    SaveLock(const SaveLock &) = delete;
+    SaveLock &operator=(const SaveLock &) = delete;
+    bool held() const;
+
+private:
+    struct Held;
+    Held *m_held;
+};
+
+// Writes the new contents beside the file under a name of the program's own
+// (see SaveLeftovers.h), flushes them to disk and renames them over it in one
+// step, so the old file stays whole when anything fails; then syncs the
+// folder, so the new name survives a power cut too, and removes what earlier
+// saves of the file left behind. Where no new file can be made beside it, or
+// the file has more than one name (hard links), the file is written in place
+// instead: flushed, synced, read back and compared. A target that exists but
+// is not a regular file (a pipe, a device) is refused. The save takes its
+// SaveLock unless the caller passes the one it holds.
+WriteResult replaceFile(const QString &path, const QByteArray &bytes, const SaveLock *held = nullptr);
 
 // Appends bytes in one open-write-close, whole or not at all: a write that the
 // disk cuts short is taken back. False when the bytes were not appended.

@@ -95,11 +95,3 @@ QString writeVoiceFile(const CommandTable &table, const LogLineSink &log)
     log(QString());
     return text;
 }
-
-bool isAsWritten(const QByteArray &bytes)
-{
-    const auto ignore = [](const QString &) {};
-    const auto table = std::make_unique<CommandTable>();
-    parseVoiceFile(textfile::decode(bytes), *table, ignore);
-    return textfile::encode(writeVoiceFile(*table, ignore)) == bytes;
-}

@@ -24,10 +24,6 @@ struct VoiceFileLeftOut {
 // one line per value stored and an empty line at the end.
 VoiceFileLeftOut parseVoiceFile(const QString &text, CommandTable &table, const LogLineSink &log);
 
-// Whether bytes are exactly what the writer gives for what they hold: a whole
-// file as Tellwick saves it, in the code page.
-bool isAsWritten(const QByteArray &bytes);
-
 // The voice-file text of every named profile and word, free slots skipped,
 // logging one line per value written and an empty line at the end.
 QString writeVoiceFile(const CommandTable &table, const LogLineSink &log);

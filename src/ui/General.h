@@ -55,8 +55,10 @@ public:
     QString stampedLine(const QString &lead) const;
 
 private:
-    // False when the file on disk is no longer the one last loaded or saved
-    // and the user keeps that other change (and has been told).
+    // True when the file on disk is no longer the one last loaded or saved.
+    bool changedOnDisk(const QString &path) const;
+    // Asks about a file that changed on disk: false when the user keeps that
+    // other change (and has been told).
     bool mayReplaceFileOnDisk(const QString &path);
 
     Form1 &m_form;

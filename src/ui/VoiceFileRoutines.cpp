@@ -2,7 +2,6 @@
 #include "ui/General.h"
 
 #include "history/FileStamp.h"
-#include "history/SaveLeftovers.h"
 #include "history/TextDecoding.h"
 #include "history/TextFile.h"
 #include "profiles/VoiceFile.h"
@@ -13,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <memory>
 
 namespace {
 
@@ -40,30 +41,6 @@ QString leftOutMessage(const QString &path, const VoiceFileLeftOut &leftOut, int
                           "make to this file will save it without:\n- %2\nTo keep them, mend the file in another "
                           "editor first.")
         .arg(QDir::toNativeSeparators(path), parts.join(QStringLiteral("\n- ")));
-}
-
-// The leftovers of earlier saves of path that were cut off between the link of
-// their contents and the rename: by name (see saveLeftoverCandidates), newer
-// than the file and different from it, and a whole file as the writer writes
-// it. A copy the user keeps under such a name is older, or the same as the
-// file, or not in the writer's form, and stays.
-QStringList leftoversOfEarlierSaves(const QString &path)
-{
-    QStringList leftovers;
-    const QStringList candidates = textfile::saveLeftoverCandidates(path);
-    if (candidates.isEmpty())
-        return leftovers;
-    const QFileInfo file(path);
-    const textfile::ReadResult current = textfile::readAll(path);
-    for (const QString &candidate : candidates) {
-        if (file.exists() && QFileInfo(candidate).lastModified() <= file.lastModified())
-            continue;
-        const textfile::ReadResult read = textfile::readAll(candidate);
-        if (!read.ok || (current.ok && read.bytes == current.bytes) || !isAsWritten(read.bytes))
-            continue;
-        leftovers.append(candidate);
-    }
-    return leftovers;
 }
 
 } // namespace
@@ -99,14 +76,18 @@ void General::LoadVoiFile()
     }
 }
 
-bool General::mayReplaceFileOnDisk(const QString &path)
+bool General::changedOnDisk(const QString &path) const
 {
     if (path != m_loadedPath)
-        return true;
+        return false;
     const textfile::FileStamp now = textfile::stampOnDisk(path);
     // A file that cannot be read now is left to the save, which tells why it fails.
-    if (now.state == textfile::FileStamp::State::Unknown || now.sameAs(m_loadedStamp))
-        return true;
+    return now.state != textfile::FileStamp::State::Unknown && !now.sameAs(m_loadedStamp);
+}
+
+bool General::mayReplaceFileOnDisk(const QString &path)
+{
+    const textfile::FileStamp now = textfile::stampOnDisk(path);
     const QString shown = QDir::toNativeSeparators(path);
     const bool deleted = now.state == textfile::FileStamp::State::Missing;
     const QString question =
@@ -134,22 +115,32 @@ bool General::mayReplaceFileOnDisk(const QString &path)
 
 bool General::SaveVoiFile()
 {
-    if (!mayReplaceFileOnDisk(m_state.CurrentVoiFile))
-        return false;
-    const QString text = writeVoiceFile(m_state.AppWord, [this](const QString &line) { WriteLog(line); });
+    const QString path = m_state.CurrentVoiFile;
+    // Held from the check to the rename: another Tellwick's save of this file
+    // either ends before the check sees it or begins after this one.
+    auto lock = std::make_unique<textfile::SaveLock>(path);
+    if (changedOnDisk(path)) {
+        lock.reset(); // the other saves go on while the user decides
+        if (!mayReplaceFileOnDisk(path))
+            return false;
+        lock = std::make_unique<textfile::SaveLock>(path);
+    }
+    QStringList logLines;
+    const QString text = writeVoiceFile(m_state.AppWord, [&logLines](const QString &line) { logLines.append(line); });
     const QByteArray bytes = textfile::encode(text);
-    const QStringList leftovers = leftoversOfEarlierSaves(m_state.CurrentVoiFile);
-    const textfile::WriteResult written = textfile::replaceFile(m_state.CurrentVoiFile, bytes);
+    const textfile::WriteResult written = textfile::replaceFile(path, bytes, lock.get());
+    lock.reset();
     if (written.ok) {
-        for (const QString &leftover : leftovers)
-            QFile::remove(leftover);
-        m_loadedPath = m_state.CurrentVoiFile;
+        // The log tells what was saved, once it is.
+        for (const QString &line : std::as_const(logLines))
+            WriteLog(line);
+        m_loadedPath = path;
         m_loadedStamp = textfile::FileStamp::of(bytes);
         return true;
     }
     showWarning(&m_form,
                 QStringLiteral("Tellwick could not save the voice file \"%1\": %2\nThe file on disk has not been "
                                "changed.")
-                    .arg(QDir::toNativeSeparators(m_state.CurrentVoiFile), written.error));
+                    .arg(QDir::toNativeSeparators(path), written.error));
     return false;
 }

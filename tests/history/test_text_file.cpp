@@ -1,4 +1,5 @@
 // Lines of 8-bit text files, and replacing a file without ever leaving half of it.
+#include "history/SaveLeftovers.h"
 #include "history/TextFile.h"
 
 #include <QDir>
@@ -11,8 +12,11 @@
 
 #include "support/Fifo.h"
 #include "support/FileSizeLimit.h"
+#include "support/KilledAtEachStep.h"
+#include "support/OrdinaryUser.h"
 
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -227,26 +231,135 @@ private slots:
 
     void aKillAtAnyStepLeavesTheOldFileOrTheNew()
     {
-        QVERIFY2(!QStandardPaths::findExecutable("strace").isEmpty(), "strace is needed (scripts/packages.txt)");
+        QVERIFY2(!killedateachstep::strace().isEmpty(), "strace is needed (scripts/packages.txt)");
         QTemporaryDir dir;
         const QString path = dir.filePath("x.voi");
-        const QRegularExpression leftover("^x\\.voi\\.[A-Za-z]{6}$");
-        int step = 1;
-        for (;; ++step) {
-            QVERIFY(textfile::replaceFile(path, "old\r\n").ok);
-            const int exitCode = tracedSave(
-                path, "new\r\n",
-                {"-o", "/dev/null", "-e", "inject=" + SaveCalls + ":signal=KILL:when=" + QString::number(step)});
-            const QByteArray now = contents(path);
-            QVERIFY2(now == "old\r\n" || now == "new\r\n", qPrintable(QString("step %1: %2").arg(step).arg(now)));
-            for (const QString &name : QDir(dir.path()).entryList(QDir::Files))
-                QVERIFY2(name == "x.voi" || leftover.match(name).hasMatch(), qPrintable(name));
-            if (exitCode == 0)
-                break; // the save ran to its end: every step before it was killed once
-            QVERIFY2(step < 1000, "the save never ran to its end");
-        }
+        const QRegularExpression leftover("^\\.x\\.voi\\.tellwick-save-[A-Za-z0-9]{6}$");
+        QVERIFY(textfile::replaceFile(path, "old\r\n").ok);
+        const QList<killedateachstep::Step> steps =
+            killedateachstep::steps({REPLACE_ONCE, path, "new\r\n"}, SaveCalls, dir.path());
         QCOMPARE(contents(path), QByteArray("new\r\n"));
-        QVERIFY(step > 10);
+        QVERIFY2(steps.size() > 5, "the save could not be traced");
+        for (const killedateachstep::Step &step : steps) {
+            QVERIFY(textfile::replaceFile(path, "old\r\n").ok);
+            QCOMPARE(killedateachstep::killedAt({REPLACE_ONCE, path, "new\r\n"}, SaveCalls, step), -1);
+            const QByteArray now = contents(path);
+            QVERIFY2(now == "old\r\n" || now == "new\r\n", qPrintable(step.line + ": " + now));
+            for (const QString &name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+                QVERIFY2(name == "x.voi" || leftover.match(name).hasMatch(), qPrintable(step.line + ": " + name));
+        }
+        // The next whole save leaves nothing of the killed ones.
+        QVERIFY(textfile::replaceFile(path, "last\r\n").ok);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"x.voi"});
+    }
+
+    // What stands beside the file when it is saved: only the names of the
+    // program's own new contents are taken for leftovers.
+    void onlyTheSavesOwnLeftoversAreRemoved_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("a leftover of a save") << ".x.voi.tellwick-save-Ab3dE9" << true;
+        QTest::newRow("a backup") << "x.voi.backup" << false;
+        QTest::newRow("a friend's copy") << "x.voi.friend" << false;
+        QTest::newRow("six letters after a full stop") << "x.voi.AbCdEf" << false;
+        QTest::newRow("five characters") << ".x.voi.tellwick-save-Ab3dE" << false;
+        QTest::newRow("seven characters") << ".x.voi.tellwick-save-Ab3dE9x" << false;
+        QTest::newRow("not hidden") << "x.voi.tellwick-save-Ab3dE9" << false;
+        QTest::newRow("another file's") << ".y.voi.tellwick-save-Ab3dE9" << false;
+        QTest::newRow("a sign") << ".x.voi.tellwick-save-Ab3d-9" << false;
+    }
+    void onlyTheSavesOwnLeftoversAreRemoved()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, removed);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("x.voi");
+        QVERIFY(textfile::replaceFile(path, "[Old]\r\n\r\n").ok);
+        const QString other = dir.filePath(name);
+        {
+            QFile f(other);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Other]\r\n\r\n"); // newer than the file, and as the writer writes
+        }
+        QVERIFY(textfile::replaceFile(path, "[New]\r\n\r\n").ok);
+        QCOMPARE(QFileInfo::exists(other), !removed);
+        QCOMPARE(contents(path), QByteArray("[New]\r\n\r\n"));
+    }
+
+    void aLinkNamedLikeALeftoverStays()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("x.voi");
+        QVERIFY(textfile::replaceFile(path, "old\r\n").ok);
+        QVERIFY(textfile::replaceFile(dir.filePath("keep.voi"), "mine\r\n").ok);
+        const QString link = dir.filePath(".x.voi.tellwick-save-abcdef");
+        QVERIFY(QFile::link(dir.filePath("keep.voi"), link));
+        QVERIFY(textfile::replaceFile(path, "new\r\n").ok);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(contents(dir.filePath("keep.voi")), QByteArray("mine\r\n"));
+    }
+
+    void theNewContentsAreWrittenUnderTheProgramsOwnName()
+    {
+        const QString target = "/some/folder/Game.voi";
+        const QString name = QFileInfo(textfile::saveTemporaryName(target)).fileName();
+        QVERIFY2(textfile::isSaveLeftoverName(target, name), qPrintable(name));
+        QVERIFY2(name.startsWith(".Game.voi.tellwick-save-"), qPrintable(name));
+        QCOMPARE(QFileInfo(textfile::saveTemporaryName(target)).absolutePath(), QString("/some/folder"));
+    }
+
+    void aFileWithTwoNamesStaysOneFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("x.voi");
+        const QString other = dir.filePath("copy on the desktop.voi");
+        QVERIFY(textfile::replaceFile(path, "old\r\n").ok);
+        QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()) == 0);
+        struct stat before, after;
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &before) == 0);
+        QVERIFY(textfile::replaceFile(path, "new and longer\r\n").ok);
+        QVERIFY(textfile::replaceFile(other, "new\r\n").ok); // shorter: the rest is cut off
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &after) == 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(int(after.st_nlink), 2);
+        QCOMPARE(contents(path), QByteArray("new\r\n"));
+        QCOMPARE(contents(other), QByteArray("new\r\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
+    // A folder in which the user may change the file but make no new one.
+    void aFolderThatTakesNoNewFileIsWrittenInPlace_data()
+    {
+        QTest::addColumn<int>("fileMode");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("the file can be written") << 0644 << true;
+        QTest::newRow("the file is read-only too") << 0444 << false;
+    }
+    void aFolderThatTakesNoNewFileIsWrittenInPlace()
+    {
+        QFETCH(int, fileMode);
+        QFETCH(bool, saved);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("voice files");
+        QVERIFY(QDir().mkdir(folder));
+        const QString path = folder + "/x.voi";
+        QVERIFY(textfile::replaceFile(path, "[Old]\r\nold\r\n").ok);
+        QVERIFY(ordinaryuser::own(dir.path()) && ordinaryuser::own(folder) && ordinaryuser::own(path));
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), fileMode) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+        QByteArray errors;
+        const int exitCode = ordinaryuser::run({REPLACE_ONCE, path, "[New]\r\n"}, &errors);
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        QVERIFY2(exitCode == 0 || exitCode == 1, "the save could not be run as an ordinary user");
+        // The probe itself: the ordinary user can make no file in the folder.
+        QVERIFY(ordinaryuser::run({"/bin/sh", "-c", "chmod 555 \"$0\" && ! touch \"$0/probe\"", folder}) == 0);
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        QCOMPARE(exitCode == 0, saved);
+        QCOMPARE(contents(path), saved ? QByteArray("[New]\r\n") : QByteArray("[Old]\r\nold\r\n"));
+        if (!saved)
+            QVERIFY2(errors.contains("Permission denied"), errors.constData());
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"x.voi"});
     }
 
     void encodeRefusesNothingButMarksUnencodable()

@@ -837,6 +837,11 @@ private slots:
                                                       << "edited" << MessageAnswer::No << true;
         QTest::newRow("edited, overwritten: new word") << "new word"
                                                        << "edited" << MessageAnswer::No << true;
+        // The same number of bytes, other bytes: the contents tell, not the size.
+        QTest::newRow("edited to the same size, kept") << "command"
+                                                       << "same size" << MessageAnswer::Yes << true;
+        QTest::newRow("edited to the same size, overwritten") << "command"
+                                                              << "same size" << MessageAnswer::No << true;
         QTest::newRow("deleted, kept deleted") << "command"
                                                << "deleted" << MessageAnswer::Yes << true;
         QTest::newRow("deleted, saved again") << "command"
@@ -860,8 +865,16 @@ private slots:
             QVERIFY(f.voiceFile().contains("[Mine]"));
         }
         const QByteArray before = f.voiceFile();
-        const QByteArray theirs = "[Car]\r\ncar\r\nbrake\r\ns\r\n[Theirs]\r\n\r\n";
-        if (change == "edited")
+        QByteArray theirs = "[Car]\r\ncar\r\nbrake\r\ns\r\n[Theirs]\r\n\r\n";
+        QString theirProfile = "Theirs";
+        QStringList theirProfiles{"Car", "Theirs"};
+        if (change == "same size") {
+            theirs = QByteArray(before).replace("[Notes]", "[Other]");
+            QCOMPARE(theirs.size(), before.size());
+            theirProfile = "Other";
+            theirProfiles = QStringList{"Car", "Other"};
+        }
+        if (change == "edited" || change == "same size")
             QVERIFY(f.folder.write("Test.voi", theirs));
         else if (change == "deleted")
             QVERIFY(QFile::remove(path));
@@ -903,7 +916,7 @@ private slots:
         if (answer == MessageAnswer::No) { // overwritten: our change is saved, theirs is gone
             QCOMPARE(messages.size(), 1);
             QVERIFY(f.voiceFile().contains("Zed"));
-            QVERIFY(!f.voiceFile().contains("[Theirs]"));
+            QVERIFY(!f.voiceFile().contains("[" + theirProfile.toLatin1() + "]"));
             QVERIFY(!EditsFixture::shownDialog());
             return;
         }
@@ -917,7 +930,7 @@ private slots:
             QCOMPARE(messages.size(), 2);
             QCOMPARE(messages[1].text, "Your last change was not saved. Tellwick now shows the voice file \"" + path +
                                            "\" as it is on disk.");
-            QCOMPARE(items(form.ObApp), (QStringList{"Car", "Theirs"}));
+            QCOMPARE(items(form.ObApp), theirProfiles);
         }
         // What the user typed is still there, to enter again.
         if (operation == "command") {

@@ -539,21 +539,21 @@ private slots:
         f.writeRecent({path});
         QVERIFY2(!QStandardPaths::findExecutable("strace").isEmpty(), "strace is needed (scripts/packages.txt)");
         QVERIFY(killedAtRename(path, "[Game]\r\ncomputer\r\nfire\r\nf\r\n"));
-        const QStringList left = QDir(f.folder.path()).entryList({"S.voi.*"}, QDir::Files);
+        const QStringList left =
+            QDir(f.folder.path()).entryList({".S.voi.tellwick-save-*"}, QDir::Files | QDir::Hidden);
         QCOMPARE(left.size(), 1);
         QCOMPARE(f.folder.read("S.voi"), SampleVoiceFile);
-        // Look-alikes that are no leftover of a save stay.
+        // The user's own files beside it stay, whatever they hold and however new
+        // they are: a backup, a friend's copy, names of six letters.
         const QByteArray written = "[Other]\r\n\r\n";
-        const QStringList kept{"S.voi.backup", "S.voi.Before", "S.voi.readme", "S.voi.AbCdEf1",
-                               "S.voi.AbCd3f", "T.voi.QnGWPO", "S.voi.LinkAb"};
-        QVERIFY(f.folder.write("S.voi.backup", SampleVoiceFile)); // a fresh copy: the same bytes
-        QVERIFY(f.folder.write("S.voi.Before", written));         // older than the file
-        setModified(f.folder.file("S.voi.Before"), QDateTime::currentDateTime().addSecs(-7200));
-        QVERIFY(f.folder.write("S.voi.readme", "notes on my games\r\n")); // not as the writer writes
-        QVERIFY(f.folder.write("S.voi.AbCdEf1", written));                // seven letters
-        QVERIFY(f.folder.write("S.voi.AbCd3f", written));                 // a digit
-        QVERIFY(f.folder.write("T.voi.QnGWPO", written));                 // another file's
-        QVERIFY(QFile::link(f.folder.file("T.voi.QnGWPO"), f.folder.file("S.voi.LinkAb")));
+        const QStringList kept{"S.voi.backup", "S.voi.friend", "S.voi.QnGWPO",
+                               "S.voi.readme", "T.voi.QnGWPO", ".T.voi.tellwick-save-QnGWPO"};
+        QVERIFY(f.folder.write("S.voi.backup", SampleVoiceFile));
+        QVERIFY(f.folder.write("S.voi.friend", written));
+        QVERIFY(f.folder.write("S.voi.QnGWPO", written));
+        QVERIFY(f.folder.write("S.voi.readme", "notes on my games\r\n"));
+        QVERIFY(f.folder.write("T.voi.QnGWPO", written));
+        QVERIFY(f.folder.write(".T.voi.tellwick-save-QnGWPO", written)); // another file's
 
         Form1 &form = f.start();
         QCOMPARE(items(form.ObApp), (QStringList{"Game", "Notes"}));

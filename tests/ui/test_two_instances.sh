@@ -10,7 +10,7 @@ binary=$1
 work=$(mktemp -d)
 folder="$work/program folder"
 mkdir -p "$folder"
-cleanup() { kill "${pid_a:-0}" "${pid_b:-0}" "${xvfb_b:-0}" 2>/dev/null || true; rm -rf "$work"; }
+cleanup() { kill ${pid_a:-} ${pid_b:-} ${xvfb_b:-} ${holder_pid:-} 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; od -c "$folder/Game.voi" | head -20; exit 1; }
 
@@ -100,5 +100,27 @@ answer_box "$pid_b" "File changed on disk" Escape
 wait_for file_has "B wins" || fail "overwriting did not save B's command"
 file_has "A again" && fail "A's change survived the overwrite"
 file_has "reload" && file_has "r" || fail "the rest of the file was lost"
+# Two saves that overlap: while another save in the folder holds the folder's
+# lock (between its check and its rename), A's save waits for it; the other
+# change lands before A's check, which then asks. First A saves over B's last
+# change, so that A knows the file again.
+enter_command "$pid_a" "A knows it"
+answer_box "$pid_a" "File changed on disk" Escape
+wait_for file_has "A knows it" || fail "A's command was not saved over B's"
+mkfifo "$work/release"
+flock "$folder" sh -c ': > "$0/held"; read -r _ < "$0/release"' "$work" &
+holder_pid=$!
+wait_for test -e "$work/held" || fail "the folder's lock could not be taken"
+enter_command "$pid_a" "A waits"
+a_waits() { grep -Eq -- "-> FLOCK +ADVISORY +WRITE +$pid_a " /proc/locks; }
+wait_for a_waits || fail "A's save did not wait for the other save's lock"
+printf '[Game]\r\ncomputer\r\nfire\r\nfrom the other\r\n' > "$folder/other.tmp"
+mv "$folder/other.tmp" "$folder/Game.voi"
+echo go > "$work/release"
+wait "$holder_pid"
+answer_box "$pid_a" "File changed on disk" Return
+answer_box "$pid_a" "Tellwick" Return
+file_has "from the other" || fail "the other save's change was lost"
+file_has "A waits" && fail "A saved over a change it had not seen"
 kill -0 "$pid_a" && kill -0 "$pid_b" || fail "a Tellwick ended"
 echo "two instances: 1 passed, 0 failed"

@@ -4,7 +4,9 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,6 +108,48 @@ bool syncFolder(const QString &folder)
         rc = ::fsync(fd.get());
     while (rc != 0 && errno == EINTR);
     return rc == 0;
+}
+
+bool syncFile(int fileDescriptor)
+{
+    int rc;
+    do
+        rc = ::fsync(fileDescriptor);
+    while (rc != 0 && errno == EINTR);
+    return rc == 0;
+}
+
+int linkCount(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    return int(st.st_nlink);
+}
+
+QString renameOver(const QString &from, const QString &to)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return qt_error_string(errno);
+    return QString();
+}
+
+FolderLock::FolderLock(const QString &folder)
+{
+    m_fd = openWithoutBlocking(folder, O_DIRECTORY);
+    if (m_fd < 0)
+        return;
+    int rc;
+    do
+        rc = ::flock(m_fd, LOCK_EX);
+    while (rc != 0 && errno == EINTR);
+    m_held = rc == 0;
+}
+
+FolderLock::~FolderLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd); // lets go of the lock too
 }
 
 } // namespace fileaccess

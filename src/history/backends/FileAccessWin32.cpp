@@ -1,7 +1,10 @@
 // Regular files and folder syncs on Windows.
 #include "history/FileAccess.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+
+#include <io.h>
 
 #include <windows.h>
 
@@ -90,6 +93,59 @@ bool canOpenRegularFile(const QString &path)
 bool syncFolder(const QString &)
 {
     return true;
+}
+
+bool syncFile(int fileDescriptor)
+{
+    const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(fileDescriptor));
+    return h != INVALID_HANDLE_VALUE && FlushFileBuffers(h);
+}
+
+int linkCount(const QString &path)
+{
+    const Handle h(openForReading(path));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (h.get() == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(h.get(), &info))
+        return 0;
+    return int(info.nNumberOfLinks);
+}
+
+QString renameOver(const QString &from, const QString &to)
+{
+    const std::wstring source = QDir::toNativeSeparators(from).toStdWString();
+    const std::wstring target = QDir::toNativeSeparators(to).toStdWString();
+    if (!MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return qt_error_string(int(GetLastError()));
+    return QString();
+}
+
+// A named mutex of the session, one for each folder (by its full path, in
+// lower case as the file system compares names): Tellwicks that save in the
+// same folder wait for each other; nothing is written to the folder.
+FolderLock::FolderLock(const QString &folder)
+{
+    const QByteArray key = QCryptographicHash::hash(QDir::cleanPath(QDir(folder).absolutePath()).toLower().toUtf8(),
+                                                    QCryptographicHash::Sha256)
+                               .toHex();
+    const std::wstring name = (QStringLiteral("Local\\Tellwick save ") + QString::fromLatin1(key)).toStdWString();
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
+    if (!mutex)
+        return;
+    const DWORD waited = WaitForSingleObject(mutex, INFINITE);
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+        CloseHandle(mutex);
+        return;
+    }
+    m_handle = mutex;
+    m_held = true;
+}
+
+FolderLock::~FolderLock()
+{
+    if (!m_handle)
+        return;
+    ReleaseMutex(static_cast<HANDLE>(m_handle));
+    CloseHandle(static_cast<HANDLE>(m_handle));
 }
 
 } // namespace fileaccess
