@@ -18,17 +18,18 @@ QString VoiceTrainingMenu::folder() const
 
 bool VoiceTrainingMenu::hasTrainedVoice() const
 {
-    return trainedvoice::isComplete(folder());
+    return !trainedvoice::inUse(folder()).isEmpty();
 }
 
 void VoiceTrainingMenu::load()
 {
+    trainedvoice::tidy(folder());
     apply();
 }
 
 void VoiceTrainingMenu::apply()
 {
-    m_form.ObWord2->setAcousticModel(hasTrainedVoice() ? folder() : QString());
+    m_form.ObWord2->setAcousticModel(trainedvoice::inUse(folder()));
     emit voiceChanged();
 }
 
