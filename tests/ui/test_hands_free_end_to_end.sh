@@ -12,7 +12,7 @@ work=$(mktemp -d)
 folder="$work/program folder"
 mkdir -p "$folder"
 typed="$work/typed.txt"
-cleanup() { kill "${tellwick_pid:-0}" "${xterm_pid:-0}" 2>/dev/null || true; rm -rf "$work"; }
+cleanup() { kill ${tellwick_pid:-} ${xterm_pid:-} 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; echo "typed: $(od -c "$typed" 2>/dev/null | head -5)"; tail -20 "$work/tellwick.log"; exit 1; }
 # shellcheck source=main-window.sh

@@ -10,7 +10,7 @@ binary=$1
 work=$(mktemp -d)
 folder="$work/program folder"
 mkdir -p "$folder"
-cleanup() { kill "${tellwick_pid:-0}" "${alpha_pid:-0}" "${bravo_pid:-0}" "${wm_pid:-0}" 2>/dev/null || true; rm -rf "$work"; }
+cleanup() { kill ${tellwick_pid:-} ${alpha_pid:-} ${bravo_pid:-} ${wm_pid:-} 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 fail() {
   echo "FAIL: $*"

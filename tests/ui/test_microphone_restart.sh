@@ -11,7 +11,7 @@ read_desktop=$(cd "$(dirname "$0")/../tools" && pwd)/read-desktop
 work=$(mktemp -d)
 folder="$work/program folder"
 mkdir -p "$folder"
-cleanup() { kill "${tellwick_pid:-0}" "${silence_pid:-0}" 2>/dev/null || true; rm -rf "$work"; }
+cleanup() { kill ${tellwick_pid:-} ${silence_pid:-} 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; tail -20 "$work/tellwick.log"; exit 1; }
 # shellcheck source=main-window.sh

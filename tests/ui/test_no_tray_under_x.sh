@@ -9,7 +9,7 @@ binary=$1
 work=$(mktemp -d)
 folder="$work/program folder"
 mkdir -p "$folder"
-cleanup() { kill "${tellwick_pid:-0}" "${wm_pid:-0}" 2>/dev/null || true; rm -rf "$work"; }
+cleanup() { kill ${tellwick_pid:-} ${wm_pid:-} 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; xwininfo -root -tree | grep -E 'Tellwick' || true; tail -20 "$work/tellwick.log"; exit 1; }
 # shellcheck source=main-window.sh

@@ -17,7 +17,7 @@ export XDG_RUNTIME_DIR="$work/runtime"
 . "$(dirname "$0")/../tools/pulseaudio-server.sh"
 typed="$work/typed.txt"
 cleanup() {
-  kill "${tellwick_pid:-0}" "${xterm_pid:-0}" 2>/dev/null || true
+  kill ${tellwick_pid:-} ${xterm_pid:-} 2>/dev/null || true
   pulse_stop
   rm -rf "$work"
 }

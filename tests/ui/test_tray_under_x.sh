@@ -8,7 +8,7 @@ binary=$1
 work=$(mktemp -d)
 folder="$work/program folder"
 mkdir -p "$folder"
-cleanup() { kill "${tellwick_pid:-0}" "${second_pid:-0}" "${trayer_pid:-0}" 2>/dev/null || true; rm -rf "$work"; }
+cleanup() { kill ${tellwick_pid:-} ${second_pid:-} ${trayer_pid:-} 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; xwininfo -root -tree | grep -E 'panel|Tellwick' || true; exit 1; }
 
