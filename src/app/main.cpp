@@ -4,6 +4,7 @@
 #include "app/SingleInstance.h"
 #include "common/ExitActions.h"
 #include "history/DataFolder.h"
+#include "history/FileAccess.h"
 #include "playback/KeysLeftDown.h"
 #include "playback/QtPlayback.h"
 #include "ui/MessageBox.h"
@@ -44,6 +45,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", qUtf8Printable(problem));
         return 1;
     }
+    fileaccess::keepNewFilesPrivate(); // the user's voice commands, logs and recordings
     reportUnopenedDisplay();
     QApplication app(argc, argv);
     stopReportingUnopenedDisplay();

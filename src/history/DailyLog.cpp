@@ -1,6 +1,7 @@
 #include "history/DailyLog.h"
 
 #include "history/DataFolder.h"
+#include "history/FileAccess.h"
 #include "history/TextFile.h"
 
 #include <QDir>
@@ -25,7 +26,8 @@ void DailyLog::EnsureLogsFolder()
     const QString logs = QString::fromLatin1(datafolder::LogsFolder);
     if (entries.contains(logs) || entries.contains(logs.toLower()))
         return;
-    QDir(m_programFolder).mkdir(logs);
+    if (QDir(m_programFolder).mkdir(logs))
+        fileaccess::makeFolderPrivate(QDir(m_programFolder).filePath(logs));
 }
 
 QString DailyLog::logFilePath(const QDate &date) const

@@ -1,5 +1,7 @@
 #include "history/DataFolder.h"
 
+#include "history/FileAccess.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -28,6 +30,7 @@ DataFolder resolve(const QString &programFolder)
         return result;
     }
     if (QDir().mkpath(result.perUserPath) && canWriteIn(result.perUserPath)) {
+        fileaccess::makeFolderPrivate(result.perUserPath); // the user's commands, and what they said
         result.path = result.perUserPath;
         result.perUser = true;
     }

@@ -3,6 +3,7 @@
 // only when it is a regular one, and making a rename in a folder durable.
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 namespace fileaccess {
@@ -11,6 +12,7 @@ struct RegularRead {
     bool ok = false;
     QByteArray bytes;
     QString error; // for a person: why the file could not be read
+    bool tooLarge = false; // refused for its size
 };
 
 // Reads the whole file when it is a regular file of at most maxBytes. A pipe,
@@ -24,6 +26,17 @@ bool canOpenRegularFile(const QString &path);
 // Flushes the folder's entries (a rename done in it) to the disk; false when
 // the folder could not be synced.
 bool syncFolder(const QString &folder);
+
+// Opens file (not yet open) at path for appending, creating it when missing,
+// only when it is a regular file: a pipe, a device or a folder is refused
+// without waiting on it.
+bool openRegularForAppend(QFile &file, const QString &path);
+
+// Files and folders the process creates from now on are the user's alone
+// (0600 and 0700 on POSIX systems; Windows gives a user's files to that user).
+void keepNewFilesPrivate();
+// Makes a folder of the user's the user's alone (0700 on POSIX systems).
+void makeFolderPrivate(const QString &folder);
 
 // Flushes an open file's data to the disk; false when it could not be synced.
 bool syncFile(int fileDescriptor);

@@ -1,18 +1,22 @@
 #include "history/RecentList.h"
 
+#include "history/StateFile.h"
 #include "history/TextFile.h"
 
-bool RecentList::load(const QString &path)
+bool RecentList::load(const QString &path, QString *refused)
 {
-    const textfile::ReadResult read = textfile::readAll(path);
-    if (!read.ok) {
+    const statefile::Lines read = statefile::readLines(path, {MaxLines});
+    if (read.status == statefile::Lines::Status::Missing) {
         textfile::replaceFile(path, {});
         return false;
     }
-    const QString text = textfile::decode(read.bytes);
-    textfile::LineReader lines(text);
-    for (int i = 0; i < SlotCount && !lines.atEnd(); ++i)
-        m_slots[i] = lines.next();
+    if (!read.ok()) {
+        if (refused)
+            *refused = read.error;
+        return false;
+    }
+    for (int i = 0; i < SlotCount && i < read.lines.size(); ++i)
+        m_slots[i] = read.lines[i];
     return true;
 }
 

@@ -15,8 +15,11 @@ public:
     void setSlot(int n, const QString &path) { m_slots.at(n - 1) = path; }
 
     // Reads line n into slot n; lines past the fifth are ignored. When the file
-    // cannot be opened it is created anew, empty, and the result is false.
-    bool load(const QString &path);
+    // is missing it is created anew, empty, and the result is false. A file that
+    // exists but cannot be read, or is over the limits of the file, is left as
+    // it is: the result is false and refused says why.
+    bool load(const QString &path, QString *refused = nullptr);
+    static constexpr int MaxLines = 64;
     // Drops the entries whose file cannot be opened for reading; the others
     // keep their order and move up.
     void prune(const std::function<bool(const QString &)> &canOpen);

@@ -222,8 +222,8 @@ WriteResult replaceFile(const QString &path, const QByteArray &bytes, const Save
         return giveUp(writeError(*file));
     if (!fileaccess::syncFile(file->handle()))
         return giveUp(writeError(*file));
-    if (exists)
-        file->setPermissions(info.permissions());
+    // An existing file keeps its permissions; a new one is the user's alone.
+    file->setPermissions(exists ? info.permissions() : QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file->close();
     if (const QString why = fileaccess::renameOver(file->fileName(), target); !why.isEmpty())
         return giveUp(why);
@@ -238,8 +238,8 @@ WriteResult replaceFile(const QString &path, const QByteArray &bytes, const Save
 
 bool appendToFile(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+    QFile file;
+    if (!fileaccess::openRegularForAppend(file, path))
         return false;
     const qint64 before = file.size();
     const qint64 written = file.write(bytes);

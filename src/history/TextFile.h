@@ -83,7 +83,8 @@ private:
 WriteResult replaceFile(const QString &path, const QByteArray &bytes, const SaveLock *held = nullptr);
 
 // Appends bytes in one open-write-close, whole or not at all: a write that the
-// disk cuts short is taken back. False when the bytes were not appended.
+// disk cuts short is taken back. A pipe or a device is refused without
+// waiting on it. False when the bytes were not appended.
 bool appendToFile(const QString &path, const QByteArray &bytes);
 
 } // namespace textfile

@@ -1,6 +1,7 @@
 // Pradlow: seeds Tellwick's recent list on the first run and starts Tellwick.
 // It shows no window; only a failure to start Tellwick is reported.
 
+#include "history/FileAccess.h"
 #include "launcher/Launcher.h"
 #include "launcher/StartTellwick.h"
 
@@ -13,6 +14,7 @@
 
 int main(int argc, char *argv[])
 {
+    fileaccess::keepNewFilesPrivate();
     QString failure;
     {
         QCoreApplication app(argc, argv);

@@ -2,6 +2,7 @@
 #include "ui/General.h"
 
 #include "history/DataFolder.h"
+#include "history/StateFile.h"
 #include "history/TextFile.h"
 #include "profiles/ProfileEntry.h"
 #include "ui/MessageBox.h"
@@ -11,7 +12,16 @@
 
 bool General::LoadRecentFiles()
 {
-    return m_state.RecentFiles.load(dataFile(datafolder::RecentListFile));
+    const QString path = dataFile(datafolder::RecentListFile);
+    QString refused;
+    if (m_state.RecentFiles.load(path, &refused))
+        return true;
+    if (!refused.isEmpty()) {
+        // The file stays as it is for the user to mend: this run keeps its list to itself.
+        m_recentFileKept = true;
+        showWarning(&m_form, statefile::overLimitsMessage(path, refused));
+    }
+    return false;
 }
 
 void General::PruneRecentFiles()
@@ -46,7 +56,7 @@ void General::SaveRecentFiles()
 {
     RefreshRecentMenu();
     const QString path = dataFile(datafolder::RecentListFile);
-    if (!m_state.RecentFiles.save(path) && !m_recentSaveFailureTold) {
+    if (!m_recentFileKept && !m_state.RecentFiles.save(path) && !m_recentSaveFailureTold) {
         m_recentSaveFailureTold = true;
         showWarning(&m_form,
                     QStringLiteral("Tellwick could not write its list of recent files \"%1\". The list will not be "

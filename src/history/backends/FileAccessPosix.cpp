@@ -83,6 +83,7 @@ RegularRead readRegularFile(const QString &path, qint64 maxBytes)
             break;
         if (bytes.size() + n > maxBytes) {
             result.error = tooLargeError(maxBytes);
+            result.tooLarge = true;
             return result;
         }
         bytes.append(buffer, n);
@@ -108,6 +109,37 @@ bool syncFolder(const QString &folder)
         rc = ::fsync(fd.get());
     while (rc != 0 && errno == EINTR);
     return rc == 0;
+}
+
+bool openRegularForAppend(QFile &file, const QString &path)
+{
+    int fd;
+    do
+        fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                    0600);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    if (!notRegularReason(fd).isEmpty() || ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND) != 0) {
+        ::close(fd);
+        return false;
+    }
+    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,
+                   QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+void keepNewFilesPrivate()
+{
+    ::umask(077);
+}
+
+void makeFolderPrivate(const QString &folder)
+{
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
 }
 
 bool syncFile(int fileDescriptor)

@@ -3,6 +3,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 
 #include <io.h>
 
@@ -73,6 +74,7 @@ RegularRead readRegularFile(const QString &path, qint64 maxBytes)
             break;
         if (bytes.size() + qint64(n) > maxBytes) {
             result.error = tooLargeError(maxBytes);
+            result.tooLarge = true;
             return result;
         }
         bytes.append(buffer, qsizetype(n));
@@ -94,6 +96,21 @@ bool syncFolder(const QString &)
 {
     return true;
 }
+
+// Pipes and devices have names of their own (\\.\pipe\..., CON, NUL): a name in
+// a folder that is not a regular file is a folder or a device name.
+bool openRegularForAppend(QFile &file, const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return false;
+    file.setFileName(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
+}
+
+void keepNewFilesPrivate() {}
+
+void makeFolderPrivate(const QString &) {}
 
 bool syncFile(int fileDescriptor)
 {

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <algorithm>
@@ -21,9 +22,31 @@ QString cannotRead(const QString &path)
 {
     return QStringLiteral("The speech model file %1 could not be read.").arg(QDir::toNativeSeparators(path));
 }
-QString cannotWrite(const QString &path)
+// A write that stops short with no error from the system ran out of room.
+QString writeReason(const QFileDevice &file)
 {
-    return QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(path));
+    const QString reason = file.errorString();
+    if (reason.isEmpty() || reason == QLatin1String("Unknown error"))
+        return QStringLiteral("No space left on device");
+    return reason;
+}
+
+QString cannotWrite(const QString &path, const QString &reason)
+{
+    return QStringLiteral("The file %1 could not be written: %2.").arg(QDir::toNativeSeparators(path), reason);
+}
+
+// Why nothing more can be written in folder (the disk is full), or empty when it can.
+QString writeProbe(const QString &folder)
+{
+    QFile probe(QDir(folder).filePath(QStringLiteral(".tellwick-write-probe")));
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return probe.errorString();
+    const QByteArray block(64 * 1024, '\n');
+    const bool written = probe.write(block) == block.size() && probe.flush();
+    const QString reason = written ? QString() : writeReason(probe);
+    probe.remove();
+    return reason;
 }
 
 // The body of an "s3" binary file after its text header, in host byte order.
@@ -100,8 +123,8 @@ QString writeS3(const QString &path, const std::vector<quint32> &dims, const std
     append32(out, quint32(values.size()));
     appendFloats(out, values);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(out) != out.size())
-        return cannotWrite(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(out) != out.size() || !file.flush())
+        return cannotWrite(path, writeReason(file));
     return {};
 }
 
@@ -279,8 +302,12 @@ QString readModelDefinition(const QString &binaryMdef, const QString &textMdef, 
     QFile f(textMdef);
     if (!f.open(QIODevice::ReadOnly))
         return cannotRead(textMdef);
-    if (const QString e = parseTextModelDefinition(f.readAll(), out); !e.isEmpty())
+    if (const QString e = parseTextModelDefinition(f.readAll(), out); !e.isEmpty()) {
+        // The library's writer does not tell when the disk fills up under it.
+        if (const QString full = writeProbe(QFileInfo(textMdef).absolutePath()); !full.isEmpty())
+            return cannotWrite(textMdef, full);
         return cannotRead(binaryMdef) + QStringLiteral(" (") + e + QStringLiteral(")");
+    }
     return {};
 }
 
@@ -342,5 +369,17 @@ QString readMixtureWeights(const QString &sendump, MixtureWeights *out)
             for (int c = 0; c < codewords; ++c)
                 w[c] = float(sum > 0.0 ? row[c] / sum : 1.0 / codewords);
         }
+    return {};
+}
+
+QString copyModelFile(const QString &from, const QString &to)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return cannotRead(from);
+    const QByteArray bytes = in.readAll();
+    QFile out(to);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size() || !out.flush())
+        return cannotWrite(to, writeReason(out));
     return {};
 }

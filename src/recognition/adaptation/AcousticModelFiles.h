@@ -79,3 +79,7 @@ QString parseTextModelDefinition(const QByteArray &text, ModelDefinition *out);
 // weights are renormalised, since the stored ones are rounded and sum a little
 // below one.
 QString readMixtureWeights(const QString &sendump, MixtureWeights *out);
+
+// Copies one file of the model; empty on success, else which file and why
+// (a full disk is named as such, not as a fault of the model).
+QString copyModelFile(const QString &from, const QString &to);

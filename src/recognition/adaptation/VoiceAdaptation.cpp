@@ -152,11 +152,8 @@ AdaptationResult adaptModel(const AdaptationJob &job)
 
     mapUpdate(stats, job.map, &means, &variances, &tmat);
     for (const char *name : kCopiedFiles) {
-        const QString target = out.filePath(QString::fromLatin1(name));
-        QFile::remove(target);
-        if (!QFile::copy(modelFile(name), target))
-            return finish(QStringLiteral("The speech model file %1 could not be copied.")
-                              .arg(QDir::toNativeSeparators(modelFile(name))));
+        if (const QString e = copyModelFile(modelFile(name), out.filePath(QString::fromLatin1(name))); !e.isEmpty())
+            return finish(e);
     }
     for (const QString &e : {writeGaussianParameters(out.filePath(QStringLiteral("means")), means),
                              writeGaussianParameters(out.filePath(QStringLiteral("variances")), variances),

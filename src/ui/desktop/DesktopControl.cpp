@@ -33,8 +33,13 @@ void DesktopControl::start()
     connect(m_hotkey.get(), &GlobalHotkey::released, this, &DesktopControl::onKeyReleased);
     connect(m_watcher.get(), &FocusWatcher::focusChanged, this, &DesktopControl::onFocusChanged);
     m_hotkey->setRepeatFile(m_form.general().dataFile(datafolder::KeyRepeatFile));
-    m_programs.load(m_form.general().dataFile(datafolder::ProgramProfilesFile));
-    m_setting = loadListeningKey(m_form.general().dataFile(datafolder::ListeningKeyFile));
+    const QString programsFile = m_form.general().dataFile(datafolder::ProgramProfilesFile);
+    if (const QString refused = m_programs.load(programsFile); !refused.isEmpty())
+        showWarning(&m_form, refused);
+    QString keyRefused;
+    m_setting = loadListeningKey(m_form.general().dataFile(datafolder::ListeningKeyFile), &keyRefused);
+    if (!keyRefused.isEmpty())
+        showWarning(&m_form, keyRefused);
     if (const QString error = applyKey(); !error.isEmpty())
         showWarning(&m_form, error);
     m_watcher->start();
@@ -67,9 +72,8 @@ QString DesktopControl::setListeningKey(const ListeningKeySetting &setting)
 
 QString DesktopControl::setProgramOf(const QString &profile, const QString &program)
 {
-    m_programs.setProgram(profile, program.trimmed());
     if (const std::optional<QString> error =
-            m_programs.save(m_form.general().dataFile(datafolder::ProgramProfilesFile)))
+            m_programs.change(m_form.general().dataFile(datafolder::ProgramProfilesFile), profile, program.trimmed()))
         return QStringLiteral("The program of the App/Game could not be kept in \"%1\": %2")
             .arg(QDir::toNativeSeparators(m_form.general().dataFile(datafolder::ProgramProfilesFile)), *error);
     return {};

@@ -1,6 +1,9 @@
 #include "ui/desktop/ListeningKey.h"
 
+#include "history/StateFile.h"
 #include "history/TextFile.h"
+
+#include <QDir>
 
 #include <Qt>
 
@@ -54,15 +57,27 @@ const NamedKey *listeningKeyForQtKey(int qtKey)
     return nullptr;
 }
 
-ListeningKeySetting loadListeningKey(const QString &path)
+ListeningKeySetting loadListeningKey(const QString &path, QString *refused)
 {
     ListeningKeySetting setting;
-    const textfile::ReadResult read = textfile::readAll(path);
-    if (!read.ok)
+    const statefile::Lines read = statefile::readLines(path, {16, 256, 64 * 1024});
+    if (read.status == statefile::Lines::Status::OverLimits && refused)
+        *refused = statefile::overLimitsMessage(path, read.error);
+    if (!read.ok())
         return setting;
-    const QStringList lines = textfile::splitLines(textfile::decode(read.bytes));
-    if (lines.isEmpty() || !findListeningKey(lines.at(0)))
+    QStringList lines;
+    for (const QString &line : read.lines)
+        if (!line.trimmed().isEmpty())
+            lines.append(line.trimmed());
+    if (lines.isEmpty())
         return setting;
+    if (!findListeningKey(lines.at(0))) {
+        if (refused)
+            *refused = QStringLiteral("Tellwick did not take the listening key in its file \"%1\": \"%2\" is not a "
+                                      "key it can listen for. Choose one with Actions, Listening Key.")
+                           .arg(QDir::toNativeSeparators(path), lines.at(0));
+        return setting;
+    }
     setting.key = lines.at(0);
     if (lines.size() > 1 && lines.at(1) == QLatin1String(PushToTalkText))
         setting.use = ListeningKeyUse::PushToTalk;

@@ -31,6 +31,8 @@ struct ListeningKeySetting {
 
 // The file's two lines: the key's name, then "Toggle" or "Push to talk".
 // A missing file or an unknown key reads as no key; unknown uses as Toggle.
-ListeningKeySetting loadListeningKey(const QString &path);
+// Blank lines and spaces around a line are skipped. refused gets the one
+// message for a file over its limits or with an unknown key.
+ListeningKeySetting loadListeningKey(const QString &path, QString *refused = nullptr);
 // False with a reason for a person when the file could not be written.
 std::optional<QString> saveListeningKey(const QString &path, const ListeningKeySetting &setting);

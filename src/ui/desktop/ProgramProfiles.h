@@ -4,6 +4,9 @@
 // entry: the profile's name, then the program's name (a window class or an
 // executable's file name).
 
+#include "history/FileStamp.h"
+#include "history/TextFile.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -17,10 +20,17 @@ public:
         QString program;
     };
 
-    // A missing file is an empty list.
-    void load(const QString &path);
+    // The most entries the file is read with: far more than any user has.
+    static constexpr int MaxEntries = 100000;
+
+    // A missing file is an empty list. The one message for a file over its
+    // limits, which is then left as it is; else empty.
+    QString load(const QString &path);
     // The reason for a person when the file could not be written.
     std::optional<QString> save(const QString &path) const;
+    // Sets the profile's program and saves, after taking in what another
+    // program changed in the file since it was read.
+    std::optional<QString> change(const QString &path, const QString &profile, const QString &program);
 
     QString programOf(const QString &profile) const;
     // An empty program forgets the profile's entry.
@@ -34,5 +44,8 @@ public:
     static bool sameProgram(const QString &a, const QString &b);
 
 private:
+    std::optional<QString> writeLocked(const QString &path, const textfile::SaveLock *lock) const;
+
     QVector<Entry> m_entries;
+    mutable textfile::FileStamp m_loaded; // what the file held when last read or written
 };

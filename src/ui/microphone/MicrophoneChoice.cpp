@@ -1,5 +1,6 @@
 #include "ui/microphone/MicrophoneChoice.h"
 
+#include "history/StateFile.h"
 #include "history/TextFile.h"
 
 #include <algorithm>
@@ -13,12 +14,15 @@ bool contains(const QList<InputDevice> &inputs, const QByteArray &id)
 
 } // namespace
 
-void MicrophoneChoice::load(const QString &path)
+QString MicrophoneChoice::load(const QString &path)
 {
     m_device = {};
+    const statefile::Lines checked = statefile::readLines(path, {16, 4096, 64 * 1024});
+    if (checked.status == statefile::Lines::Status::OverLimits)
+        return statefile::overLimitsMessage(path, checked.error);
     const textfile::ReadResult read = textfile::readAll(path);
-    if (!read.ok)
-        return;
+    if (!checked.ok() || !read.ok)
+        return {};
     // The id is kept byte for byte; the name is text in the code page.
     const QList<QByteArray> lines = read.bytes.split('\n');
     const auto line = [&](int i) {
@@ -26,6 +30,7 @@ void MicrophoneChoice::load(const QString &path)
     };
     m_device.id = line(0);
     m_device.description = textfile::decode(line(1));
+    return {};
 }
 
 QString MicrophoneChoice::save(const QString &path) const

@@ -24,7 +24,8 @@ struct MicrophoneEntry {
 class MicrophoneChoice {
 public:
     // Reads the file; a missing or unreadable file leaves the default.
-    void load(const QString &path);
+    // The one message for a file over its limits (then left as it is); else empty.
+    QString load(const QString &path);
     // Empty on success, else why the file could not be written.
     QString save(const QString &path) const;
 

@@ -41,7 +41,8 @@ QString MicrophoneMenu::filePath() const
 
 void MicrophoneMenu::load()
 {
-    m_choice.load(filePath());
+    if (const QString refused = m_choice.load(filePath()); !refused.isEmpty())
+        showWarning(&m_form, refused);
     checkDevice();
 }
 
