@@ -11,7 +11,7 @@ namespace fileaccess {
 struct RegularRead {
     bool ok = false;
     QByteArray bytes;
-    QString error; // for a person: why the file could not be read
+    QString error;         // for a person: why the file could not be read
     bool tooLarge = false; // refused for its size
 };
 

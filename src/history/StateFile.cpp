@@ -38,8 +38,7 @@ Lines readLines(const QString &path, const Limits &limits)
             result.error = QStringLiteral("it is larger than %1 KiB").arg((maxBytes + 1023) / 1024);
         } else {
             const QFileInfo file(path);
-            result.status =
-                file.exists() || file.isSymLink() ? Lines::Status::Unreadable : Lines::Status::Missing;
+            result.status = file.exists() || file.isSymLink() ? Lines::Status::Unreadable : Lines::Status::Missing;
             result.error = read.error;
         }
         return result;

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/Fifo.h"
 #include "support/FileSizeLimit.h"
 
 namespace {
@@ -121,6 +122,48 @@ private slots:
         }
         log.WriteLog("next");
         QCOMPARE(readFile(dir.filePath("Logs/02-01-2026.log")), QByteArray("first\r\nnext\r\n"));
+    }
+
+    // A pipe where the day's log should be (or a link to one) is passed by,
+    // never waited on; the log goes on once a file is there again.
+    void aPipeAsTheDaysLogIsSkipped_data()
+    {
+        QTest::addColumn<bool>("throughALink");
+        QTest::newRow("a pipe") << false;
+        QTest::newRow("a link to a pipe") << true;
+    }
+    void aPipeAsTheDaysLogIsSkipped()
+    {
+        QFETCH(bool, throughALink);
+        QTemporaryDir dir;
+        QDateTime moment(QDate(2026, 1, 2), QTime(10, 0));
+        DailyLog log(dir.path(), clockAt(&moment, QLocale(QLocale::English, QLocale::UnitedKingdom)));
+        log.EnsureLogsFolder();
+        const QString path = dir.filePath("Logs/02-01-2026.log");
+        // The watchman writes into the pipe when the test waits too long, so a
+        // writer that blocks leaves a line in it and fails below instead of hanging.
+        const Fifo fifo(throughALink ? dir.filePath("pipe") : path, std::chrono::seconds(5));
+        QVERIFY(fifo.created());
+        if (throughALink)
+            QVERIFY(QFile::link(fifo.path(), path));
+        log.WriteLog("into no pipe");
+        QVERIFY(QFile::remove(path));
+        log.WriteLog("next");
+        QCOMPARE(readFile(path), QByteArray("next\r\n"));
+    }
+
+    // The user's logs are the user's alone: the folder 0700, the file 0600.
+    void theLogsArePrivate()
+    {
+        QTemporaryDir dir;
+        QDateTime moment(QDate(2026, 1, 2), QTime(10, 0));
+        DailyLog log(dir.path(), clockAt(&moment, QLocale(QLocale::English, QLocale::UnitedKingdom)));
+        log.EnsureLogsFolder();
+        log.WriteLog("said: computer fire");
+        QCOMPARE(QFileInfo(dir.filePath("Logs")).permissions() & ~QFileDevice::Permissions(0x0700),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(QFileInfo(dir.filePath("Logs/02-01-2026.log")).permissions() & ~QFileDevice::Permissions(0x0700),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
     void writingWithoutAFolderFailsQuietly()

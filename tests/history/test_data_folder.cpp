@@ -63,6 +63,9 @@ void TestDataFolder::readOnlyProgramFolderUsesThePerUserFolder()
     QVERIFY(folder.perUser);
     QVERIFY(QFileInfo(folder.path).isDir()); // created on the way
     QVERIFY(datafolder::canWriteIn(folder.path));
+    // The user's voice commands and what they said: the user's alone.
+    QCOMPARE(QFileInfo(folder.path).permissions() & ~QFileDevice::Permissions(0x0700),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 void TestDataFolder::installedCopyUsesThePerUserFolder()

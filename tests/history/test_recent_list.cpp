@@ -101,6 +101,34 @@ private slots:
         QCOMPARE(slotsOf(list), (QStringList{"", "", "", "", ""}));
     }
 
+    // A Recent.dat that cannot be read as one (over its limits) stays as it is
+    // for the user to mend, and says why.
+    void aRecentDatOverItsLimitsIsKept_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("a line of 60 MiB") << QByteArray(60 * 1024 * 1024, 'x') << "it is larger than 1024 KiB";
+        QTest::newRow("a long line") << QByteArray(5000, 'x') << "it has a line of more than 4096 characters";
+        QTest::newRow("many lines") << QByteArray(100, '\n') << "it has more than 64 lines";
+    }
+    void aRecentDatOverItsLimitsIsKept()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, why);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Recent.dat");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        }
+        RecentList list;
+        QString refused;
+        QVERIFY(!list.load(path, &refused));
+        QCOMPARE(refused, why);
+        QCOMPARE(slotsOf(list), (QStringList{"", "", "", "", ""}));
+        QCOMPARE(readFile(path), bytes);
+    }
+
     void aPipeAsRecentDatIsNeitherWaitedOnNorReplaced()
     {
         QTemporaryDir dir;

@@ -30,6 +30,15 @@ QByteArray utf32le(const QString &text)
     return out;
 }
 
+QByteArray utf32be(const QString &text)
+{
+    QByteArray out;
+    for (const char32_t c : text.toUcs4())
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.append(char((c >> shift) & 0xFF));
+    return out;
+}
+
 } // namespace
 
 class TestTextDecoding : public QObject {
@@ -59,6 +68,8 @@ private slots:
             << QByteArray("\xFE\xFF") + utf16be(cafe) << cafe << TextEncoding::Utf16WithMark;
         QTest::newRow("UTF-32 little-endian mark")
             << QByteArray("\xFF\xFE\0\0", 4) + utf32le(cafe) << cafe << TextEncoding::Utf32WithMark;
+        QTest::newRow("UTF-32 big-endian mark")
+            << QByteArray("\0\0\xFE\xFF", 4) + utf32be(cafe) << cafe << TextEncoding::Utf32WithMark;
         QTest::newRow("UTF-8 without a mark") << QByteArray("[Caf\xC3\xA9]\r\n\xC2\xAC"
                                                             "cr\r\n")
                                               << cafe << TextEncoding::Utf8;

@@ -309,6 +309,20 @@ private slots:
         QCOMPARE(QFileInfo(textfile::saveTemporaryName(target)).absolutePath(), QString("/some/folder"));
     }
 
+    // A new file is the user's alone; a file that exists keeps its permissions.
+    void permissionsOfSavedFiles()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("x.voi");
+        QVERIFY(textfile::replaceFile(path, "new\r\n").ok);
+        const auto others = ~QFileDevice::Permissions(0x0700); // without the "user" bits, which repeat the owner's
+        QCOMPARE(QFileInfo(path).permissions() & others, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+        QVERIFY(textfile::replaceFile(path, "again\r\n").ok);
+        QCOMPARE(QFileInfo(path).permissions() & others,
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    }
+
     void aFileWithTwoNamesStaysOneFile()
     {
         QTemporaryDir dir;

@@ -84,6 +84,17 @@ private slots:
         QTest::newRow("unknown key is none") << QByteArray("Caps Lock\r\nToggle\r\n") << "" << false;
         QTest::newRow("key names are exact") << QByteArray("f12\r\nToggle\r\n") << "" << false;
         QTest::newRow("empty file") << QByteArray() << "" << false;
+        // As other editors save it.
+        QTest::newRow("with a UTF-8 mark") << QByteArray("\xEF\xBB\xBF"
+                                                         "F12\r\nPush to talk\r\n")
+                                           << "F12" << true;
+        QTest::newRow("LF only") << QByteArray("Home\nPush to talk\n") << "Home" << true;
+        QTest::newRow("CR only") << QByteArray("Home\rPush to talk\r") << "Home" << true;
+        const QString utf16 = QChar(0xFEFF) + QString("F8\r\nPush to talk\r\n");
+        QTest::newRow("UTF-16 with its mark")
+            << QByteArray(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2) << "F8" << true;
+        QTest::newRow("a blank line first, spaces after the key")
+            << QByteArray("\r\nEnd  \r\nToggle\r\n") << "End" << false;
     }
     void listeningKeyFile()
     {
@@ -106,6 +117,89 @@ private slots:
         QVERIFY(!saveListeningKey(path, setting));
         QCOMPARE(folder.read("Listening Key.dat"), QByteArray("Page Down\r\nPush to talk\r\n"));
         QCOMPARE(loadListeningKey(path), setting);
+    }
+
+    // Programs.dat as other editors save it: every entry is read.
+    void programsFileAsEditorsSaveIt_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("as Tellwick writes it") << QByteArray("Game\r\ndoom.exe\r\nNotes\r\ngedit\r\n");
+        QTest::newRow("LF only") << QByteArray("Game\ndoom.exe\nNotes\ngedit\n");
+        QTest::newRow("with a UTF-8 mark") << QByteArray("\xEF\xBB\xBFGame\r\ndoom.exe\r\nNotes\r\ngedit\r\n");
+        QTest::newRow("blank lines between entries") << QByteArray("Game\r\ndoom.exe\r\n\r\nNotes\r\ngedit\r\n\r\n");
+        QTest::newRow("CR only, no end") << QByteArray("Game\rdoom.exe\rNotes\rgedit");
+        QTest::newRow("UTF-8 without a mark")
+            << QByteArray("Game\r\ndoom.exe\r\nCaf\xC3\xA9\r\nx\r\nNotes\r\ngedit\r\n");
+    }
+    void programsFileAsEditorsSaveIt()
+    {
+        QFETCH(QByteArray, bytes);
+        ProgramFolder folder;
+        folder.write("Programs.dat", bytes);
+        ProgramProfiles programs;
+        QCOMPARE(programs.load(folder.file("Programs.dat")), QString());
+        QCOMPARE(programs.programOf("Game"), QString("doom.exe"));
+        QCOMPARE(programs.programOf("Notes"), QString("gedit"));
+    }
+
+    // A file over its limits is told of once and left as it is: never read
+    // for minutes, never replaced.
+    void stateFilesOverTheirLimits_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("limit");
+        QByteArray many;
+        for (int i = 0; i < 400000; ++i)
+            many += "P" + QByteArray::number(i) + "\r\nx\r\n";
+        QTest::newRow("Programs.dat of 400,000 entries") << "Programs.dat" << many << "it is larger than";
+        QByteArray lines;
+        for (int i = 0; i < ProgramProfiles::MaxEntries + 1; ++i)
+            lines += "P\nx\n";
+        QTest::newRow("Programs.dat of too many lines") << "Programs.dat" << lines << "it has more than 200000 lines";
+        QTest::newRow("Programs.dat with one long line")
+            << "Programs.dat" << QByteArray(5000, 'x') << "it has a line of more than 4096 characters";
+        QTest::newRow("Listening Key.dat of one long line")
+            << "Listening Key.dat" << QByteArray(300, 'F') << "it has a line of more than 256 characters";
+    }
+    void stateFilesOverTheirLimits()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, limit);
+        ProgramFolder folder;
+        folder.write(file, bytes);
+        QString told;
+        if (file == "Programs.dat") {
+            ProgramProfiles programs;
+            told = programs.load(folder.file(file));
+        } else {
+            loadListeningKey(folder.file(file), &told);
+        }
+        QVERIFY2(told.startsWith("Tellwick did not read its file \"" + folder.file(file) + "\": " + limit),
+                 qPrintable(told));
+        QCOMPARE(folder.read(file), bytes);
+    }
+
+    // Another Tellwick kept a program in the file since this one read it: both are kept.
+    void aProgramKeptByAnotherTellwickStays()
+    {
+        ProgramFolder folder;
+        const QString path = folder.file("Programs.dat");
+        folder.write("Programs.dat", "Game\r\ndoom.exe\r\n");
+        ProgramProfiles mine;
+        QCOMPARE(mine.load(path), QString());
+        ProgramProfiles theirs;
+        QCOMPARE(theirs.load(path), QString());
+        QVERIFY(!theirs.change(path, "Notes", "gedit"));
+        QVERIFY(!mine.change(path, "Mail", "thunderbird"));
+        QCOMPARE(folder.read("Programs.dat"),
+                 QByteArray("Game\r\ndoom.exe\r\nNotes\r\ngedit\r\nMail\r\nthunderbird\r\n"));
+        // A change of the same size, other bytes: still taken in.
+        folder.write("Programs.dat", "Game\r\nquake\r\nNotes\r\ngedit\r\nMail\r\nthunderbird\r\n");
+        QVERIFY(!theirs.change(path, "Notes", "kate"));
+        QCOMPARE(theirs.programOf("Game"), QString("quake"));
+        QCOMPARE(folder.read("Programs.dat"), QByteArray("Game\r\nquake\r\nNotes\r\nkate\r\nMail\r\nthunderbird\r\n"));
     }
 
     void programMatching_data()

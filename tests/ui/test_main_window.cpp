@@ -576,9 +576,21 @@ private slots:
         QFile::remove(path);
         QVERIFY(QDir().mkdir(path));
         form.state().AppWord.entry(1, 0).ObName = "Changed";
+        const auto logs = [&] {
+            QByteArray all;
+            for (const QString &name : QDir(f.folder.file("Logs")).entryList(QDir::Files))
+                all += f.folder.read("Logs/" + name);
+            return all;
+        };
         QVERIFY(!form.general().SaveVoiFile());
         QVERIFY(f.dialogs.messages.last().text.contains(path));
         QVERIFY(QFileInfo(path).isDir());
+        // The log says nothing was saved, because nothing was.
+        QVERIFY2(!logs().contains("Saved Line"), logs().constData());
+        QVERIFY(QDir().rmdir(path));
+        f.dialogs.answers = {MessageAnswer::No}; // gone since the load: saved again
+        QVERIFY(form.general().SaveVoiFile());
+        QVERIFY(logs().contains("Saved Line AppWord(1, 0).ObName = [Changed]\r\n"));
     }
 
     void helpMenu()

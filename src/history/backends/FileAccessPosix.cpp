@@ -115,8 +115,8 @@ bool openRegularForAppend(QFile &file, const QString &path)
 {
     int fd;
     do
-        fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                    0600);
+        fd = ::open(QFile::encodeName(path).constData(),
+                    O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return false;

@@ -23,10 +23,10 @@ QString ProgramProfiles::load(const QString &path)
     const statefile::Lines read =
         statefile::readLines(path, {2 * MaxEntries, statefile::Limits{}.maxLineLength, 4 * 1024 * 1024});
     m_loaded = read.ok() || read.status == statefile::Lines::Status::Missing ? textfile::stampOnDisk(path)
-                                                                            : textfile::FileStamp{};
+                                                                             : textfile::FileStamp{};
     if (!read.ok())
         return read.status == statefile::Lines::Status::OverLimits ? statefile::overLimitsMessage(path, read.error)
-                                                                    : QString();
+                                                                   : QString();
     // Blank lines between entries are skipped; the rest pair up, profile then program.
     QStringList lines;
     for (const QString &line : read.lines)
