@@ -10,16 +10,17 @@
 namespace datafolder {
 
 // The files and folders of the folder of the user's files.
-inline constexpr char RecentListFile[] = "Recent.dat";          // the five recent voice files
-inline constexpr char FirstRunMarker[] = "First Run.dat";       // there until Pradlow's first run
-inline constexpr char DefaultVoiceFile[] = "Default.voi";       // the voice file the first run opens
-inline constexpr char LogsFolder[] = "Logs";                    // one log file a day
-inline constexpr char MicrophoneFile[] = "Microphone.dat";      // the chosen microphone
-inline constexpr char ListeningKeyFile[] = "Listening Key.dat"; // the key that switches listening
-inline constexpr char ProgramProfilesFile[] = "Programs.dat";   // the program each App/Game follows
-inline constexpr char TrainedVoiceFolder[] = "Trained Voice";   // the model adapted to the user's voice
-inline constexpr char KeysDownFile[] = "Keys Down.dat";         // the keys playback holds, while it holds any
-inline constexpr char KeyRepeatFile[] = "Key Repeat.dat";       // the listening key's auto-repeat, while it is off
+inline constexpr char RecentListFile[] = "Recent.dat";              // the five recent voice files
+inline constexpr char FirstRunMarker[] = "First Run.dat";           // there until Pradlow's first run
+inline constexpr char DefaultVoiceFile[] = "Default.voi";           // the voice file the first run opens
+inline constexpr char LogsFolder[] = "Logs";                        // one log file a day
+inline constexpr char MicrophoneFile[] = "Microphone.dat";          // the chosen microphone
+inline constexpr char ListeningKeyFile[] = "Listening Key.dat";     // the key that switches listening
+inline constexpr char ProgramProfilesFile[] = "Programs.dat";       // the program each App/Game follows
+inline constexpr char TrainedVoiceFolder[] = "Trained Voice";       // the model adapted to the user's voice
+inline constexpr char KeysDownFile[] = "Keys Down.dat";             // the keys playback holds, while it holds any
+inline constexpr char KeyRepeatFile[] = "Key Repeat.dat";           // the listening key's auto-repeat, while it is off
+inline constexpr char AcceptedChordsFile[] = "Accepted Chords.dat"; // voice files whose desktop chords may play
 // New voice files are made here too, under the names the user gives them.
 
 // Files of the program folder that decide where the user's files go.

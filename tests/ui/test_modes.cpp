@@ -213,7 +213,7 @@ private slots:
         QVERIFY(listening());
         form.MnuDisable->trigger();
         QCOMPARE(f.folder.read("Modes.voi"), chords); // the answer is kept apart from the voice file
-        QVERIFY(f.folder.exists(SystemChordCheck::fileName()));
+        QVERIFY(f.folder.exists("Accepted Chords.dat"));
 
         // The next run of the program remembers it.
         f.form.reset();

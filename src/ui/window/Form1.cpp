@@ -1,5 +1,6 @@
 #include "ui/window/Form1.h"
 
+#include "history/DataFolder.h"
 #include "playback/QtPlayback.h"
 #include "profiles/ProfileEdits.h"
 #include "recognition/Modes.h"
@@ -61,7 +62,7 @@ Form1::Form1(const QString &programFolder, const QString &dataFolder, QWidget *p
     m_modesWindow = std::make_unique<Form1ModesWindow>(*this);
     m_modes = std::make_unique<Modes>(*m_modesWindow);
     m_modes->setPlayer([](const QString &command) { PlayCommand(command); });
-    m_chordCheck = std::make_unique<SystemChordCheck>(dataFolder + QLatin1Char('/') + SystemChordCheck::fileName());
+    m_chordCheck = std::make_unique<SystemChordCheck>(datafolder::filePath(dataFolder, datafolder::AcceptedChordsFile));
     m_modes->setStartCheck([this] { return m_chordCheck->mayPlay(this, m_state.CurrentVoiFile, m_state.AppWord); });
     m_tray = std::make_unique<SysTrayModule>(*this);
     m_microphone = std::make_unique<MicrophoneMenu>(*this, MnuMicrophone);

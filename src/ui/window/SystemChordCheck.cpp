@@ -61,11 +61,6 @@ QStringList chordCommands(const CommandTable &table)
 
 } // namespace
 
-QString SystemChordCheck::fileName()
-{
-    return QStringLiteral("Accepted Chords.dat");
-}
-
 bool SystemChordCheck::mayPlay(QWidget *parent, const QString &path, const CommandTable &table)
 {
     QStringList lines = chordCommands(table);

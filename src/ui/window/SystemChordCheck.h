@@ -20,9 +20,6 @@ public:
     // file with these contents before, or accepts it now (asked with parent).
     bool mayPlay(QWidget *parent, const QString &path, const CommandTable &table);
 
-    // The file name of the accepted files in the data folder.
-    static QString fileName();
-
 private:
     bool isAccepted(const QByteArray &key) const;
     void keepAccepted(const QByteArray &key);
