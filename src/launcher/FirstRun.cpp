@@ -30,6 +30,13 @@ SeedOutcome SeedRecentList(const QString &programFolder)
     if (!IsFirstRun(programFolder))
         return {SeedResult::LaterRun, {}};
 
+    // A path the code page cannot hold would be written as question marks and
+    // name no file; Tellwick then starts with an empty list instead.
+    const QString defaultVoi = datafolder::filePath(programFolder, datafolder::DefaultVoiceFile);
+    if (const QChar c = textfile::firstUnencodable(defaultVoi); !c.isNull())
+        return {SeedResult::WriteFailed,
+                QStringLiteral("the character \"%1\" of the path %2 is not in the code page of Recent.dat")
+                    .arg(QString(c), QDir::toNativeSeparators(defaultVoi))};
     // Replaced in one step, so that a failed write never leaves a half-written
     // list for Tellwick to read.
     const textfile::WriteResult written = textfile::replaceFile(

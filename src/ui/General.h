@@ -40,6 +40,8 @@ public:
     void SaveRecentFiles();
     void AddRecentFile();
     void DropFirstRecentFile();
+    // Why a voice file whose path the code page cannot hold is not remembered.
+    static QString unrememberedPathMessage(const QString &path, QChar c);
 
     // The log.
     void EnsureLogsFolder();

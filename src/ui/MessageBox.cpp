@@ -52,9 +52,9 @@ public:
         return MessageAnswer::Ok;
     }
 
-    QString getOpenFileName(QWidget *parent, const QString &filter) override
+    QString getOpenFileName(QWidget *parent, const QString &filter, const QString &folder) override
     {
-        return QFileDialog::getOpenFileName(parent, QString(), QString(), qtFilter(filter));
+        return QFileDialog::getOpenFileName(parent, QString(), folder, qtFilter(filter));
     }
 };
 

@@ -22,8 +22,9 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
     virtual MessageAnswer showMessage(QWidget *parent, const MessageRequest &request) = 0;
-    // The chosen file's full path, or an empty string when the user cancelled.
-    virtual QString getOpenFileName(QWidget *parent, const QString &filter) = 0;
+    // The chosen file's full path, or an empty string when the user cancelled;
+    // the dialog starts in folder.
+    virtual QString getOpenFileName(QWidget *parent, const QString &filter, const QString &folder) = 0;
 };
 
 // The dialogs in use: the real ones unless a test installed its own.

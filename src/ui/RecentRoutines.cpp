@@ -69,8 +69,25 @@ void General::SaveRecentFiles()
 
 void General::AddRecentFile()
 {
-    m_state.RecentFiles.add(m_state.CurrentVoiFile);
+    // Recent.dat is 8-bit text in the code page: a path it cannot hold would be
+    // kept as question marks and open nothing at the next start. Such a file
+    // stays open for this run, and the user is told why it is not remembered.
+    const QString &path = m_state.CurrentVoiFile;
+    if (const QChar c = textfile::firstUnencodable(path); !c.isNull()) {
+        showWarning(&m_form, unrememberedPathMessage(path, c));
+        return;
+    }
+    m_state.RecentFiles.add(path);
     SaveRecentFiles();
+}
+
+QString General::unrememberedPathMessage(const QString &path, QChar c)
+{
+    return QStringLiteral("Tellwick cannot keep \"%1\" in its list of recent files: the character \"%2\" of its path "
+                          "is not in this computer's code page, in which the list is written. The file is open now, "
+                          "but Tellwick will not open it by itself next time. Keep voice files in a folder whose path "
+                          "has only letters of the code page to have them remembered.")
+        .arg(path, QString(c));
 }
 
 void General::DropFirstRecentFile()

@@ -20,6 +20,7 @@ private slots:
     void lineIsWindows1252();
     void undeletableMarkerSeedsNothing();
     void fullDiskKeepsTheOldList();
+    void aPathTheCodePageCannotHoldIsNotWritten();
 };
 
 // marker: "file", "none" or "folder"; recent: what Recent.dat is beforehand.
@@ -115,7 +116,7 @@ void TestFirstRun::undeletableMarkerSeedsNothing()
     const QString markerPath = program.file(QStringLiteral("First Run.dat"));
     // As root a read-only mode does not stop a deletion; the immutable flag does.
     if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), markerPath}) != 0)
-        QSKIP("this file system cannot make a file undeletable (chattr +i failed)");
+        QFAIL("this file system cannot make a file undeletable (chattr +i failed)");
     const bool first = launcher::IsFirstRun(program.path());
     const bool second = launcher::IsFirstRun(program.path());
     QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), markerPath});
@@ -141,6 +142,16 @@ void TestFirstRun::fullDiskKeepsTheOldList()
     QVERIFY(!outcome.error.isEmpty());
     QCOMPARE(program.read(QStringLiteral("Recent.dat")), oldList);
     QVERIFY(!program.exists(QStringLiteral("First Run.dat")));
+}
+
+void TestFirstRun::aPathTheCodePageCannotHoldIsNotWritten()
+{
+    const ProgramFolder program(QStringLiteral("Игры/Tellwick"));
+    QVERIFY(program.write(QStringLiteral("First Run.dat"), {}));
+    const launcher::SeedOutcome outcome = launcher::SeedRecentList(program.path());
+    QCOMPARE(int(outcome.result), int(SeedResult::WriteFailed));
+    QVERIFY2(outcome.error.contains(QStringLiteral("И")), qPrintable(outcome.error));
+    QVERIFY(!program.exists(QStringLiteral("Recent.dat"))); // never a list of question marks
 }
 
 QTEST_GUILESS_MAIN(TestFirstRun)

@@ -16,6 +16,7 @@ public:
     QList<MessageAnswer> answers;
     QStringList fileNames; // answers of the file-open dialog; empty = cancelled
     QStringList fileFilters;
+    QStringList fileFolders; // the folder each file dialog started in
 
     MessageAnswer showMessage(QWidget *, const MessageRequest &request) override
     {
@@ -25,9 +26,10 @@ public:
         return request.buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
     }
 
-    QString getOpenFileName(QWidget *, const QString &filter) override
+    QString getOpenFileName(QWidget *, const QString &filter, const QString &folder) override
     {
         fileFilters.append(filter);
+        fileFolders.append(folder);
         return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
     }
 

@@ -15,12 +15,14 @@ struct MainWindowFixture {
     ProgramFolder folder;
     ScriptedDialogs dialogs;
     std::unique_ptr<Form1> form;
+    QString dataFolder; // the folder of the user's files, when not the program folder
 
     // Starts the window as the program does; the process is never ended.
     // beforeLoad runs on the new window just before its start (to hand in stand-ins).
     Form1 &start(const std::function<void(Form1 &)> &beforeLoad = {})
     {
-        form = std::make_unique<Form1>(folder.path());
+        form = dataFolder.isEmpty() ? std::make_unique<Form1>(folder.path())
+                                    : std::make_unique<Form1>(folder.path(), dataFolder);
         form->tray().setProcessEnd([] {});
         if (beforeLoad)
             beforeLoad(*form);

@@ -391,6 +391,32 @@ private slots:
         QVERIFY(form.MnuDelCurrent->isEnabled());
     }
 
+    void openStartsInTheFolderOfTheUsersFiles()
+    {
+        MainWindowFixture f;
+        const ProgramFolder user(QStringLiteral("home/tellwick"));
+        f.dataFolder = user.path();
+        Form1 &form = f.start();
+        form.MnuOpen_Click();
+        QCOMPARE(f.dialogs.fileFolders, QStringList{user.path()});
+    }
+
+    void aPathTheCodePageCannotHoldOpensButIsNotRemembered()
+    {
+        MainWindowFixture f;
+        Form1 &form = f.start();
+        const QString path = f.voiceFile(QStringLiteral("Игра.voi"), SampleVoiceFile);
+        f.dialogs.fileNames = {path};
+        form.MnuOpen_Click();
+        QCOMPARE(form.state().CurrentVoiFile, path);
+        QCOMPARE(items(form.ObApp), (QStringList{"Game", "Notes"})); // open for this run
+        QVERIFY2(f.dialogs.texts().filter(QStringLiteral("cannot keep \"") + path).size() >= 1,
+                 qPrintable(f.dialogs.texts().join('\n')));
+        QVERIFY(f.dialogs.texts().filter(QStringLiteral("the character \"И\"")).size() >= 1);
+        QVERIFY(!f.folder.read("Recent.dat").contains('?')); // never stored as question marks
+        QVERIFY(form.state().RecentFiles.slot(1).isEmpty());
+    }
+
     void recentItems()
     {
         MainWindowFixture f;

@@ -17,8 +17,10 @@ void Form1::MnuFile_Click()
 
 void Form1::MnuOpen_Click()
 {
+    // The dialog starts where the user's voice files are, never in a read-only
+    // installed program folder.
     const QString fileName =
-        dialogs().getOpenFileName(this, QStringLiteral("Voice Files (*.voi)|*.voi|All Files (*.*)|*"));
+        dialogs().getOpenFileName(this, QStringLiteral("Voice Files (*.voi)|*.voi|All Files (*.*)|*"), dataFolder());
     if (fileName.isEmpty())
         return;
     m_general->OpenVoiFile(fileName);
