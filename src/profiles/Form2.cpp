@@ -17,8 +17,10 @@ namespace {
 // Pixels at 96 dpi.
 constexpr int DialogWidth = 283;
 constexpr int DialogHeight = 77;
+constexpr int LabelTop = 8;
 constexpr int LabelHeight = 25;
 constexpr int TextTop = 48;
+constexpr int LabelGap = 3; // between the label's last line and the entry
 
 } // namespace
 
@@ -37,7 +39,7 @@ Form2::Form2(const QIcon &icon)
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(40, 8, 193, LabelHeight);
+    Label1->setGeometry(40, LabelTop, 193, LabelHeight);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setWordWrap(true);
 
@@ -61,12 +63,12 @@ void Form2::setLabelText(const QString &text)
 {
     Label1->setText(text);
     Label1->setToolTip(text);
-    // A text longer than the label's two lines (the PCS prompt) would be cut:
-    // the label, and the dialog with it, grow to fit it, and the entry moves down.
-    const int needed = Label1->heightForWidth(Label1->width());
-    const int twoLines = std::max(LabelHeight, 2 * Label1->fontMetrics().lineSpacing());
-    const int grow = needed > twoLines ? needed - LabelHeight : 0;
-    Label1->resize(Label1->width(), LabelHeight + grow);
+    // Every line of the prompt is shown: the label grows into the room above the
+    // entry, and past it (a long prompt, a large font) the entry moves down and
+    // the dialog grows with it.
+    const int needed = std::max(LabelHeight, Label1->heightForWidth(Label1->width()));
+    const int grow = std::max(0, LabelTop + needed + LabelGap - TextTop);
+    Label1->resize(Label1->width(), needed);
     Text1->move(Text1->x(), TextTop + grow);
     setFixedSize(DialogWidth, DialogHeight + grow);
 }

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QDir>
+#include <QLabel>
 
 namespace {
 
@@ -148,6 +149,48 @@ private slots:
         QVERIFY(!f.dialogs.answerable.contains(false));
     }
 
+    // Every prompt is shown whole, two-line ones included, at 96 dpi and with the
+    // larger font of 144 dpi (a font half as large again): the label holds all
+    // its lines, stays above the entry, and the entry stays inside the dialog.
+    void promptsAreShownWhole_data()
+    {
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<double>("scale");
+        const QStringList prompts{
+            "Please choose a name for the new voice file",
+            "Please choose a name for the new App/Game",
+            "Decide the new word for the App/Game \"Flight Simulator\" please",
+            "Please rename the app \"Notes\"",
+            "Please rename the word \"boost\"",
+            "Please decide on a Pre-Command String for the App/Game \"Car\". If you do not want a PCS you can leave "
+            "the box blank",
+        };
+        for (const double scale : {1.0, 1.5})
+            for (const QString &prompt : prompts)
+                QTest::addRow("%d dpi: %s", int(96 * scale), qPrintable(prompt.left(40))) << prompt << scale;
+    }
+
+    void promptsAreShownWhole()
+    {
+        QFETCH(QString, prompt);
+        QFETCH(double, scale);
+        Form2 dialog{QIcon()};
+        QFont font = dialog.font();
+        font.setPointSizeF(font.pointSizeF() * scale);
+        dialog.setFont(font);
+        dialog.setLabelText(prompt);
+        const QLabel *label = dialog.Label1;
+        const int lines = label->heightForWidth(label->width()) / label->fontMetrics().lineSpacing();
+        QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+                 qPrintable(QString("%1 lines need %2 pixels, the label has %3")
+                                .arg(lines)
+                                .arg(label->heightForWidth(label->width()))
+                                .arg(label->height())));
+        QVERIFY(label->geometry().bottom() < dialog.Text1->y());
+        QVERIFY(dialog.Text1->geometry().bottom() < dialog.height());
+        QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+    }
+
     void dialogWindow()
     {
         EditsFixture f;
@@ -162,7 +205,9 @@ private slots:
         QVERIFY(!(dialog->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(dialog->windowFlags() & Qt::WindowCloseButtonHint);
         QCOMPARE(dialog->windowIcon().cacheKey(), form.windowIcon().cacheKey());
-        QCOMPARE(dialog->Label1->geometry(), QRect(40, 8, 193, 25));
+        QCOMPARE(dialog->Label1->pos(), QPoint(40, 8));
+        QCOMPARE(dialog->Label1->width(), 193);
+        QVERIFY(dialog->Label1->height() >= 25);
         QCOMPARE(dialog->Text1->geometry(), QRect(40, 48, 193, 19));
         QCOMPARE(dialog->Label1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
         QCOMPARE(dialog->Text1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);

@@ -347,14 +347,17 @@ void TestKeyboard::pcsPromptFitsTheDialog()
     type(Qt::Key_Escape);
     QTRY_VERIFY(!shownDialog());
 
-    // A short prompt keeps the dialog's own size.
+    // A two-line prompt keeps the dialog's own size and shows both lines.
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     form.ObApp->setFocus();
     type(Qt::Key_N, Qt::ControlModifier);
     QTRY_VERIFY(shownDialog());
     QCOMPARE(shownDialog()->size(), QSize(283, 77));
-    QCOMPARE(shownDialog()->Label1->geometry(), QRect(40, 8, 193, 25));
+    const QLabel *shortLabel = shownDialog()->Label1;
+    QCOMPARE(shortLabel->pos(), QPoint(40, 8));
+    QVERIFY(shortLabel->height() >= shortLabel->heightForWidth(shortLabel->width()));
+    QVERIFY(shortLabel->geometry().bottom() < shownDialog()->Text1->geometry().top());
     type(Qt::Key_Escape);
 }
 
