@@ -28,6 +28,8 @@
 #include "recognition/audio/AudioFile.h"
 #include "recognition/engine/SpeechDecoder.h"
 
+#include "NoiseSuppressor.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -169,8 +171,13 @@ double percentile(std::vector<double> v, double p)
 // done, in the CPU time it takes (as on an otherwise idle machine). Each
 // result is stamped with the moment its chunk was done, in stream time.
 struct Feeder {
-    explicit Feeder(SpeechDecoder &d) : decoder(d) {}
+    // denoiseDb > 0: speexdsp's noise suppression, that far at most, before the decoder.
+    explicit Feeder(SpeechDecoder &d, int denoiseDb = 0)
+        : decoder(d), suppressor(denoiseDb > 0 ? std::make_unique<NoiseSuppressor>(kChunk, kRate, denoiseDb) : nullptr)
+    {
+    }
     SpeechDecoder &decoder;
+    std::unique_ptr<NoiseSuppressor> suppressor;
     double clockMs = 0;
     std::vector<double> doneMs; // one per result returned by the last feed()
     std::vector<UtteranceResult> feed(const std::vector<int16_t> &s)
@@ -180,7 +187,11 @@ struct Feeder {
         for (size_t i = 0; i < s.size(); i += kChunk) {
             const size_t n = std::min<size_t>(kChunk, s.size() - i);
             const double t0 = threadCpuSeconds();
-            auto r = decoder.feed(s.data() + i, n);
+            std::array<int16_t, kChunk> chunk{};
+            std::copy(s.begin() + std::ptrdiff_t(i), s.begin() + std::ptrdiff_t(i + n), chunk.begin());
+            if (suppressor)
+                suppressor->process(chunk.data(), n);
+            auto r = decoder.feed(chunk.data(), n);
             const double t1 = threadCpuSeconds();
             clockMs = std::max(clockMs, double(decoder.position()) * 1000.0 / kRate) + (t1 - t0) * 1000.0;
             for (auto &u : r) {
@@ -256,6 +267,7 @@ struct Options {
     double gainDb = 0.0; // applied to every file, as a quieter or louder microphone would
     int startMs = 1500;  // silence heard after each change of phrase list, before the first file
     int memoryProbe = 0; // > 0: only measure memory and CPU with this many phrases
+    int denoiseDb = 0;   // > 0: speexdsp's noise suppression before the decoder, that many dB at most
     int jobs = std::max(2, int(std::thread::hardware_concurrency()) / 2);
 };
 
@@ -279,10 +291,15 @@ bool parseOptions(const QStringList &args, Options &o)
                                          {"--word-floor", &s.wordFloor},
                                          {"--min-word-fpp", &s.minWordFramesPerPhone},
                                          {"--gain", &o.gainDb}};
-    const QHash<QString, int *> ints{{"--max-outside", &s.maxOutsideFrames},     {"--hold", &s.holdMs},
-                                     {"--postspeech", &s.vadPostspeech},         {"--start-ms", &o.startMs},
-                                     {"--max-uncovered", &s.maxUncoveredFrames}, {"--min-voiced", &s.minVoicedFrames},
-                                     {"--memory-probe", &o.memoryProbe},         {"--jobs", &o.jobs}};
+    const QHash<QString, int *> ints{{"--max-outside", &s.maxOutsideFrames},
+                                     {"--hold", &s.holdMs},
+                                     {"--postspeech", &s.vadPostspeech},
+                                     {"--start-ms", &o.startMs},
+                                     {"--max-uncovered", &s.maxUncoveredFrames},
+                                     {"--min-voiced", &s.minVoicedFrames},
+                                     {"--memory-probe", &o.memoryProbe},
+                                     {"--denoise", &o.denoiseDb},
+                                     {"--jobs", &o.jobs}};
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args.at(i);
         const QString v = i + 1 < args.size() ? args.at(i + 1) : QString();
@@ -364,7 +381,7 @@ void runPadded(const Options &o, const QStringList &phrases, const std::vector<E
         return;
     }
     SpeechDecoder &decoder = *stream;
-    Feeder feeder{decoder};
+    Feeder feeder{decoder, o.denoiseDb};
     feeder.feed(start);
     for (Entry *e : entries) {
         AudioFileResult audio = readAudioFile(e->file);
@@ -407,7 +424,7 @@ void runPadded(const Options &o, const QStringList &phrases, const std::vector<E
         }
         SpeechDecoder &first = *fresh;
         audio.samples = withGain(std::move(audio.samples), o.gainDb);
-        Feeder f{first};
+        Feeder f{first, o.denoiseDb};
         f.feed(start);
         for (const std::vector<int16_t> *part : {&lead, &std::as_const(audio.samples), &tail}) {
             auto r = f.feed(*part);
@@ -521,7 +538,7 @@ void runStream(const Options &o, Entry &e)
         freeDecoder(decoder);
         return;
     }
-    Feeder feeder{*decoder};
+    Feeder feeder{*decoder, o.denoiseDb};
     const double c0 = threadCpuSeconds();
     e.results = feeder.feed(samples);
     std::vector<double> doneMs = feeder.doneMs;
@@ -721,8 +738,8 @@ const QStringList kDecisionColumns{"file",        "kind",           "label",    
                                    "plain_right", "candidate_right"};
 
 // One line per utterance: what the file is, then what the decoder reported
-// for it. In a stream, an utterance over most of a placed command is that
-// command; any other is the background.
+// for it (a file without any utterance: one line, utterance -1). In a stream, an utterance over most of a placed
+// command is that command; any other is the background.
 void writeDecisions(const QString &path, const std::vector<Entry> &entries, const Options &o)
 {
     QFile f(path);
@@ -739,8 +756,13 @@ void writeDecisions(const QString &path, const std::vector<Entry> &entries, cons
         const bool pcs = e.list.endsWith("+pcs") || e.kind == "pcs-other";
         const QString fileOutcome =
             stream ? QStringLiteral("-") : QString::fromLatin1(outcomeName(outcome(e, e.results)));
-        for (size_t k = 0; k < e.results.size(); ++k) {
-            const UtteranceResult &u = e.results[k];
+        // A file in which the decoder found no utterance at all is one line too,
+        // utterance -1, with no scores.
+        std::vector<UtteranceResult> heard = e.results;
+        if (heard.empty() && !stream)
+            heard.emplace_back();
+        for (size_t k = 0; k < heard.size(); ++k) {
+            const UtteranceResult &u = heard[k];
             const int64_t startSample = std::max<int64_t>(0, u.endSample - int64_t(u.frames) * (kRate / 100));
             QString kind = e.kind, label = truthLabel(e.kind), expected = e.expected;
             int expectedIndex = e.expectedIndex;
@@ -771,7 +793,7 @@ void writeDecisions(const QString &path, const std::vector<Entry> &entries, cons
                                       e.level,
                                       QString::number(int(pcs)),
                                       expected,
-                                      QString::number(k),
+                                      QString::number(e.results.empty() ? -1 : qlonglong(k)),
                                       QString::number(e.results.size()),
                                       fileOutcome,
                                       QString::number(double(startSample) / kRate, 'f', 3),
@@ -1044,8 +1066,8 @@ void printCpu(const std::vector<Entry> &entries)
     }
     std::printf(
         "\nCPU seconds per second of audio (target: the real program <= 10 %% of a core while someone speaks)\n");
-    std::printf("  padded set (files with silence around them): %.3f\n",
-                paddedSeconds > 0 ? padded / paddedSeconds : NAN);
+    if (paddedSeconds > 0)
+        std::printf("  padded set (files with silence around them): %.3f\n", padded / paddedSeconds);
     for (auto it = dense.cbegin(); it != dense.cend(); ++it)
         std::printf("  read text without pause, %s (%.0f s): %.3f\n", qPrintable(it.key()), it.value().second,
                     it.value().first / it.value().second);
@@ -1155,6 +1177,8 @@ int main(int argc, char **argv)
                 s.vadPostspeech, s.holdMs, s.garbageWeight, s.ratioFloor, s.verifyFloor, s.minFramesPerPhone,
                 s.maxFramesPerPhone, s.maxOutsideFrames, s.maxUncoveredFrames, s.wordFloor, s.minWordFramesPerPhone,
                 s.loopWeight, s.comfortDb, s.sharedModel ? "one shared" : "one per search", o.gainDb);
+    if (o.denoiseDb > 0)
+        std::printf("  speexdsp's noise suppression before the decoder, at most %d dB\n", o.denoiseDb);
 
     // Families: the fitted one first, then the others; files of no family
     // (noises, human recordings, a manifest without families) by kind only.
