@@ -49,7 +49,104 @@ struct Pending {
     bool hold = false;
 };
 
-// Keys held down by ¬hd: the release events of each, in the order they went down.
+// A modifier as the keys it presses: a chord's Shift, Ctrl, Alt or Windows key,
+// or a character's own Shift, Ctrl or Alt, its Ctrl+Alt (AltGr) as one.
+enum class ModifierKind { Shift, Control, Alt, Windows, AltGr };
+
+struct Modifier {
+    ModifierKind kind;
+    std::vector<KeyEvent> press; // in pressing order
+    bool chord = false;          // a chord's: let go of after the character's own, the latest first
+};
+
+ModifierKind kindOf(std::uint8_t virtualKey)
+{
+    switch (virtualKey) {
+    case kVkShift:
+    case kVkLeftShift:
+        return ModifierKind::Shift;
+    case kVkControl:
+    case kVkLeftControl:
+        return ModifierKind::Control;
+    case kVkMenu:
+    case kVkLeftMenu:
+        return ModifierKind::Alt;
+    default:
+        return ModifierKind::Windows;
+    }
+}
+
+bool hasKind(const std::vector<Modifier> &modifiers, ModifierKind kind)
+{
+    return std::any_of(modifiers.begin(), modifiers.end(), [kind](const Modifier &m) { return m.kind == kind; });
+}
+
+// The releases of modifiers that went down in the order given: a character's own
+// in that order, as the key synthesis always has, then a chord's in reverse.
+std::vector<KeyEvent> releasesOf(const std::vector<Modifier> &modifiers)
+{
+    std::vector<KeyEvent> events;
+    for (const Modifier &m : modifiers)
+        if (!m.chord)
+            for (const KeyEvent &e : m.press)
+                events.push_back({e.virtualKey, e.scanCode, e.flags | kKeyUp, e.extraInfo});
+    for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m)
+        if (m->chord)
+            for (const KeyEvent &e : m->press)
+                events.push_back({e.virtualKey, e.scanCode, e.flags | kKeyUp, e.extraInfo});
+    return events;
+}
+
+std::vector<KeyEvent> pressesOf(const std::vector<Modifier> &modifiers)
+{
+    std::vector<KeyEvent> events;
+    for (const Modifier &m : modifiers)
+        events.insert(events.end(), m.press.begin(), m.press.end());
+    return events;
+}
+
+// One key item taken apart: its modifiers in the order they go down (the chord's,
+// then the character's own, each kind once), its key, the taps after it.
+struct KeyItem {
+    std::vector<Modifier> modifiers;
+    KeyEvent key;
+    KeyEvent keyUp;
+    std::vector<SendKeys::Stroke> then;
+};
+
+KeyItem itemOf(Keyboard &keyboard, const std::vector<std::uint8_t> &chord, const SendKeys::Stroke &stroke)
+{
+    KeyItem item;
+    const auto add = [&item](Modifier m) {
+        if (!hasKind(item.modifiers, m.kind))
+            item.modifiers.push_back(std::move(m));
+    };
+    for (const std::uint8_t vk : chord)
+        add({kindOf(vk), SendKeys::modifierStroke(keyboard, vk).press, true});
+    const std::vector<KeyEvent> own(stroke.press.begin(), stroke.press.end() - 1);
+    const auto pressed = [&own](std::uint8_t vk) {
+        return std::any_of(own.begin(), own.end(), [vk](const KeyEvent &e) { return e.virtualKey == vk; });
+    };
+    const bool altGr = pressed(kVkControl) && pressed(kVkMenu);
+    for (const KeyEvent &e : own) {
+        if (altGr && e.virtualKey == kVkMenu)
+            continue; // with its Ctrl
+        if (altGr && e.virtualKey == kVkControl) {
+            const auto alt =
+                std::find_if(own.begin(), own.end(), [](const KeyEvent &m) { return m.virtualKey == kVkMenu; });
+            add({ModifierKind::AltGr, {e, *alt}});
+            continue;
+        }
+        add({kindOf(e.virtualKey), {e}});
+    }
+    item.key = stroke.press.back();
+    item.keyUp = stroke.release.front();
+    item.then = stroke.then;
+    return item;
+}
+
+// Keys held down by ¬hd, each with the modifiers that went down with it; they
+// are let go of in groups, the latest first.
 class HeldKeys {
 public:
     explicit HeldKeys(Keyboard &keyboard) : m_keyboard(keyboard) {}
@@ -58,10 +155,30 @@ public:
     // However the playback ends, nothing stays pressed.
     ~HeldKeys() { releaseAll(); }
 
-    void add(std::vector<KeyEvent> release) { m_releases.push_back(std::move(release)); }
+    // The key went down held, with the modifiers given, which were not held yet.
+    void add(const KeyItem &item, std::vector<Modifier> modifiers)
+    {
+        std::vector<KeyEvent> release{item.keyUp};
+        const std::vector<KeyEvent> up = releasesOf(modifiers);
+        release.insert(release.end(), up.begin(), up.end());
+        for (const SendKeys::Stroke &next : item.then) {
+            release.insert(release.end(), next.press.begin(), next.press.end());
+            release.insert(release.end(), next.release.begin(), next.release.end());
+        }
+        m_releases.push_back(std::move(release));
+        m_keys.push_back(item.key.virtualKey);
+        m_modifiers.insert(m_modifiers.end(), modifiers.begin(), modifiers.end());
+    }
     bool empty() const { return m_releases.empty(); }
+    bool holds(std::uint8_t virtualKey) const
+    {
+        return std::find(m_keys.begin(), m_keys.end(), virtualKey) != m_keys.end();
+    }
+    const std::vector<Modifier> &modifiers() const { return m_modifiers; }
     void releaseAll()
     {
+        m_keys.clear();
+        m_modifiers.clear();
         while (!m_releases.empty()) {
             const std::vector<KeyEvent> release = std::move(m_releases.back());
             m_releases.pop_back();
@@ -72,6 +189,8 @@ public:
 private:
     Keyboard &m_keyboard;
     std::vector<std::vector<KeyEvent>> m_releases;
+    std::vector<std::uint8_t> m_keys;
+    std::vector<Modifier> m_modifiers; // down with the held keys, in the order they went down
 };
 
 // What a playback keeps between its items.
@@ -93,55 +212,54 @@ struct Player {
     }
 };
 
-// Presses a stroke, holds it for a tap's length and lets it go, then its
-// following taps the same way. The key of the tap before it, pressed again,
-// stays up a tap's length before it goes down again.
-void tap(Player &player, const SendKeys::Stroke &stroke)
+// Sends one key item: its modifiers down, then its key, held a tap's length and
+// let go, or held down until ¬hu when hold is set; then the taps after it.
+// While keys are held, they stay down whatever is typed: the item's key gets
+// the modifiers it needs on top of the held ones, and a held modifier it needs
+// is neither pressed again nor let go of after it. A key that is held already
+// goes down again (a repeat, where the system makes one) and stays held.
+void play(Player &player, const KeyItem &item, bool hold)
 {
-    const std::uint8_t key = stroke.press.empty() ? 0 : stroke.press.back().virtualKey;
-    if (key && key == player.lastKey && player.sinceLastTap < kTapHold)
+    std::vector<Modifier> fresh;
+    for (const Modifier &m : item.modifiers)
+        if (!hasKind(player.held.modifiers(), m.kind))
+            fresh.push_back(m);
+
+    if (item.key.virtualKey == player.lastKey && player.sinceLastTap < kTapHold)
         player.wait(kTapHold - player.sinceLastTap);
-    SendKeys::send(player.keyboard, stroke.press);
+    std::vector<KeyEvent> press = pressesOf(fresh);
+    press.push_back(item.key);
+    SendKeys::send(player.keyboard, press);
+
+    const bool again = player.held.holds(item.key.virtualKey);
+    if (hold && !again) {
+        player.held.add(item, fresh);
+        player.lastKey = 0;
+        player.sinceHeldPress = 0;
+        return;
+    }
     player.wait(kTapHold);
-    SendKeys::send(player.keyboard, stroke.release);
-    player.lastKey = key;
+    std::vector<KeyEvent> release;
+    if (!again)
+        release.push_back(item.keyUp);
+    const std::vector<KeyEvent> up = releasesOf(fresh);
+    release.insert(release.end(), up.begin(), up.end());
+    SendKeys::send(player.keyboard, release);
+    player.lastKey = again ? 0 : item.key.virtualKey;
     player.sinceLastTap = 0;
-    for (const SendKeys::Stroke &next : stroke.then)
-        tap(player, next);
+    for (const SendKeys::Stroke &next : item.then)
+        play(player, itemOf(player.keyboard, {}, next), false);
 }
 
-// Sends one key item with what is pending: the held modifiers around it, and held
-// down when ¬hd came before it. An item that sends nothing takes its pending
-// modifiers and hold with it, and presses none of them.
+// Sends one key item with what is pending: the chord's modifiers around it, and
+// held down when ¬hd came before it. An item that sends nothing takes its
+// pending modifiers and hold with it, and presses none of them.
 void sendKeyItem(Player &player, const std::optional<SendKeys::Stroke> &key)
 {
     const Pending taken = std::exchange(player.pending, {});
     if (!key)
         return;
-    SendKeys::Stroke stroke;
-    std::vector<KeyEvent> modifierReleases;
-    for (const std::uint8_t modifier : taken.modifiers) {
-        const SendKeys::Stroke m = SendKeys::modifierStroke(player.keyboard, modifier);
-        stroke.press.insert(stroke.press.end(), m.press.begin(), m.press.end());
-        modifierReleases.insert(modifierReleases.begin(), m.release.begin(), m.release.end());
-    }
-    stroke.press.insert(stroke.press.end(), key->press.begin(), key->press.end());
-    stroke.release = key->release;
-    stroke.release.insert(stroke.release.end(), modifierReleases.begin(), modifierReleases.end());
-    stroke.then = key->then;
-    if (!taken.hold) {
-        tap(player, stroke);
-        return;
-    }
-    SendKeys::send(player.keyboard, stroke.press);
-    player.lastKey = 0;
-    player.sinceHeldPress = 0;
-    std::vector<KeyEvent> release = stroke.release;
-    for (const SendKeys::Stroke &next : stroke.then) {
-        release.insert(release.end(), next.press.begin(), next.press.end());
-        release.insert(release.end(), next.release.begin(), next.release.end());
-    }
-    player.held.add(std::move(release));
+    play(player, itemOf(player.keyboard, taken.modifiers, *key), taken.hold);
 }
 
 } // namespace

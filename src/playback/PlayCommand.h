@@ -28,6 +28,8 @@
 //                        modifiers with it, unpressed.
 //   "hd"                 the next key item goes down and stays down, its
 //                        modifiers too, until "hu" or the end of the command;
+//                        what is typed meanwhile goes on top of the held keys
+//                        and lets go of none of them (a held Shift shifts it);
 //   "hu"                 lets go of every key held, the latest first;
 //   "p1" .. "p9"         pauses 100 .. 900 ms, beyond the escape's own 50 ms.
 // The mouse codes "ml" "mr" "mm" "wu" "wd" are key items too (MouseCodes.h).

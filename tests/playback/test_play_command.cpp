@@ -391,6 +391,24 @@ void TestPlayCommand::newCodes_data()
         << "us+altgr"
         << "\u00AChd\u20AC"
         << "Y W50 Y W25 11/00/0 12/00/0 45/12/0 W50 45/12/2 11/00/2 12/00/2";
+    QTest::newRow("typing in a held chord: the held Shift stays down, A does not press it again")
+        << "us"
+        << "\u00AChd\u00ACs+w\u00ACp1A\u00ACp1x\u00AChu"
+        << "Y W50 Y W50 Y W25 a0/2a/0 57/11/0 Y W50 W100 Y W25 41/1e/0 W50 41/1e/2 Y W50 W100 Y W25 58/2d/0 W50 "
+           "58/2d/2 Y W50 57/11/2 a0/2a/2";
+    QTest::newRow("a held AltGr character, then one that needs Shift and AltGr: Shift alone goes down")
+        << "us+altgr"
+        << "\u00AChd\u20AC\u00A6\u00AChu"
+        << "Y W50 Y W25 11/00/0 12/00/0 45/12/0 Y W25 10/00/0 dc/2b/0 W50 dc/2b/2 10/00/2 Y W50 45/12/2 11/00/2 "
+           "12/00/2";
+    QTest::newRow("a held key typed again goes down again and stays held")
+        << "us"
+        << "\u00AChda\u00ACp1a\u00AChu"
+        << "Y W50 Y W25 41/1e/0 Y W50 W100 Y W25 41/1e/0 W50 Y W50 41/1e/2";
+    QTest::newRow("Ctrl held by number, then Alt by number: two keys of their own")
+        << "us"
+        << "\u00AChd`017`018\u00AChu"
+        << "Y W50 Y W50 11/1d/1 Y W50 12/38/1 W50 12/38/3 Y W50 11/1d/3";
     QTest::newRow("\u00AChu with nothing held") << "us"
                                                 << "\u00AChu"
                                                 << "Y W50";

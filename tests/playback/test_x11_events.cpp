@@ -127,6 +127,27 @@ void TestX11Events::clientSeesEvents_data()
         << "\u00AChd\u00ACs+w\u00ACp1a\u00AChu"
         << QStringList{"press Shift_L 0x0", "press W 0x1",   "press A 0x1",
                        "release A 0x1",     "release W 0x1", "release Shift_L 0x1"};
+    // Typing while keys are held: the held keys stay down, and a character gets
+    // the modifiers it needs on top of them.
+    QTest::newRow("\u00AChd Shift+W, then A and x: the held Shift stays down, W too")
+        << "us"
+        << "\u00AChd\u00ACs+w\u00ACp1A\u00ACp1x\u00AChu"
+        << QStringList{"press Shift_L 0x0", "press W 0x1",   "press A 0x1",   "release A 0x1",
+                       "press X 0x1",       "release X 0x1", "release W 0x1", "release Shift_L 0x1"};
+    QTest::newRow("\u00AChd @, then \u20AC with the held AltGr on German, the held key kept")
+        << "de"
+        << "\u00AChd@\u00ACp1\u20AC\u00AChu"
+        << QStringList{"press ISO_Level3_Shift 0x0", "press at 0x80",   "press EuroSign 0x80",
+                       "release EuroSign 0x80",      "release at 0x80", "release ISO_Level3_Shift 0x80"};
+    QTest::newRow("\u00AChd Ctrl by number, then Alt: Ctrl and Alt, not AltGr, on German")
+        << "de"
+        << "\u00AChd`017\u00ACsm\u00ACp1\u00AChd`018\u00ACp1\u00AChu"
+        << QStringList{"press Control_L 0x0", "press Alt_L 0x4",   "release Alt_L 0xc",
+                       "press Alt_L 0x4",     "release Alt_L 0xc", "release Control_L 0x4"};
+    QTest::newRow("\u00AChd Ctrl by number, then Alt by number: Ctrl and Alt on US")
+        << "us"
+        << "\u00AChd`017\u00AChd`018\u00ACp1\u00AChu"
+        << QStringList{"press Control_L 0x0", "press Alt_L 0x4", "release Alt_L 0xc", "release Control_L 0x4"};
     QTest::newRow("the keys that had no code")
         << "us"
         << "\u00ACes\u00ACtb\u00ACbs\u00ACde\u00ACin\u00AChm\u00ACen\u00ACpu\u00ACpd\u00ACwn"

@@ -87,6 +87,11 @@ void TestX11SampledKeys::everyKeyIsSampled_data()
          "us",
          "\u00AChdw\u00ACp1e\u00ACp1\u00AChu",
          {"w", "e+w", "w"}},
+        {"a held chord with capitals typed in the hold",
+         "us",
+         "\u00AChd\u00ACs+w\u00ACp1A\u00ACp1x\u00ACp1\u00AChu",
+         {"Shift_L+w", "Shift_L+a+w", "Shift_L+w", "Shift_L+w+x", "Shift_L+w"}},
+        {"a held key typed again stays held", "us", "\u00AChda\u00ACp1a\u00ACp1b\u00ACp1\u00AChu", {"a", "a+b", "a"}},
     };
     for (const int rate : {30, 60})
         for (const Case &c : cases)

@@ -140,10 +140,12 @@ void X11Keyboard::sendVirtualKey(std::uint8_t virtualKey, bool press)
     }
 }
 
-void X11Keyboard::keybdEvent(std::uint8_t virtualKey, std::uint8_t, std::uint32_t flags, std::uintptr_t)
+void X11Keyboard::keybdEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags, std::uintptr_t)
 {
-    // The scan code and the extended flag select nothing on X: the virtual key
-    // names the key. Alt is the left Alt, since the right one is AltGr on many layouts.
+    // The scan code and the extended flag select no key on X: the virtual key
+    // names the key. Alt is the left Alt, since the right one is AltGr on many
+    // layouts. Only a character's own Ctrl and Alt carry scan code 0: a chord's,
+    // and Ctrl and Alt by number, carry their keys' and stay Ctrl and Alt.
     if (!m_map)
         return;
     const bool press = !(flags & kKeyUp);
@@ -151,18 +153,18 @@ void X11Keyboard::keybdEvent(std::uint8_t virtualKey, std::uint8_t, std::uint32_
 
     if (m_altGr == AltGr::CtrlHeldBack) {
         m_altGr = AltGr::Off;
-        if (virtualKey == kVkMenu && press) {
+        if (virtualKey == kVkMenu && press && scanCode == 0) {
             sendKey(altGr, true);
             m_altGr = AltGr::Held;
             return;
         }
         sendVirtualKey(kVkControl, true);
     }
-    if (virtualKey == kVkControl && press && altGr && m_altGr == AltGr::Off) {
+    if (virtualKey == kVkControl && press && scanCode == 0 && altGr && m_altGr == AltGr::Off) {
         m_altGr = AltGr::CtrlHeldBack;
         return;
     }
-    if (!press && (virtualKey == kVkControl || virtualKey == kVkMenu) && m_altGr != AltGr::Off) {
+    if (!press && scanCode == 0 && (virtualKey == kVkControl || virtualKey == kVkMenu) && m_altGr != AltGr::Off) {
         if (m_altGr == AltGr::Held) {
             sendKey(altGr, false);
             m_altGr = virtualKey == kVkControl ? AltGr::WaitingForAltUp : AltGr::WaitingForCtrlUp;

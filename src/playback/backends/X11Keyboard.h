@@ -2,10 +2,10 @@
 // The keyboard of an X display: XKB for the layout, XTest for the key events.
 // Works for every X11 client, and for X clients under XWayland.
 //
-// Windows types AltGr characters with Ctrl+Alt; X does not. A Ctrl press is held
-// back until the next event: when that is the Alt press, the pair goes out as the
-// layout's AltGr key (ISO_Level3_Shift), and the first of their two releases lets
-// it go. Any other next event sends the held Ctrl first, so the order of events
+// Windows types AltGr characters with Ctrl+Alt; X does not. A character's Ctrl
+// press (scan code 0) is held back until the next event: when that is its Alt
+// press, the pair goes out as the layout's AltGr key (ISO_Level3_Shift), and the
+// first of their two releases lets it go. Any other next event sends the held Ctrl first, so the order of events
 // is always the order in which they were given.
 //
 // A character that no key types with the user's Shift Lock or Caps Lock on, and
