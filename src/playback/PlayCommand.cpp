@@ -110,7 +110,7 @@ std::vector<KeyEvent> pressesOf(const std::vector<Modifier> &modifiers)
 struct KeyItem {
     std::vector<Modifier> modifiers;
     KeyEvent key;
-    KeyEvent keyUp;
+    std::optional<KeyEvent> keyUp; // none for a notch of the wheel
     std::vector<SendKeys::Stroke> then;
 };
 
@@ -140,7 +140,8 @@ KeyItem itemOf(Keyboard &keyboard, const std::vector<std::uint8_t> &chord, const
         add({kindOf(e.virtualKey), {e}});
     }
     item.key = stroke.press.back();
-    item.keyUp = stroke.release.front();
+    if (!stroke.release.empty())
+        item.keyUp = stroke.release.front();
     item.then = stroke.then;
     return item;
 }
@@ -158,7 +159,9 @@ public:
     // The key went down held, with the modifiers given, which were not held yet.
     void add(const KeyItem &item, std::vector<Modifier> modifiers)
     {
-        std::vector<KeyEvent> release{item.keyUp};
+        std::vector<KeyEvent> release;
+        if (item.keyUp)
+            release.push_back(*item.keyUp);
         const std::vector<KeyEvent> up = releasesOf(modifiers);
         release.insert(release.end(), up.begin(), up.end());
         for (const SendKeys::Stroke &next : item.then) {
@@ -240,8 +243,8 @@ void play(Player &player, const KeyItem &item, bool hold)
     }
     player.wait(kTapHold);
     std::vector<KeyEvent> release;
-    if (!again)
-        release.push_back(item.keyUp);
+    if (!again && item.keyUp)
+        release.push_back(*item.keyUp);
     const std::vector<KeyEvent> up = releasesOf(fresh);
     release.insert(release.end(), up.begin(), up.end());
     SendKeys::send(player.keyboard, release);
