@@ -148,6 +148,14 @@ void TestX11Events::clientSeesEvents_data()
         << "us"
         << "\u00AChd`017\u00AChd`018\u00ACp1\u00AChu"
         << QStringList{"press Control_L 0x0", "press Alt_L 0x4", "release Alt_L 0xc", "release Control_L 0x4"};
+    QTest::newRow("keypad digits by number: Num Lock on around them, off again after")
+        << "us"
+        << "`096`105a" << QStringList{"press KP_0 0x10",   "release KP_0 0x10", "press KP_9 0x10",
+                                      "release KP_9 0x10", "press a 0x0",       "release a 0x0"};
+    QTest::newRow("F13 and F24 by number: the keys at their places, named as the keymap names them")
+        << "us"
+        << "`124`135"
+        << QStringList{"press XF86Tools 0x0", "release XF86Tools 0x0", "press NoSymbol 0x0", "release NoSymbol 0x0"};
     QTest::newRow("the keys that had no code")
         << "us"
         << "\u00ACes\u00ACtb\u00ACbs\u00ACde\u00ACin\u00AChm\u00ACen\u00ACpu\u00ACpd\u00ACwn"

@@ -185,7 +185,10 @@ KeyCode X11KeyMap::keycodeOf(std::uint8_t virtualKey) const
         if (const KeyCode code = keycodeOfLetter(static_cast<char>(virtualKey + 32)))
             return code;
     } else if (const KeySym keysym = namedKeysym(virtualKey); keysym != NoSymbol) {
-        return keycodeOfKeysym(keysym);
+        // A key the keymap names otherwise, or not at all (F13 to F24 on the
+        // default evdev keymap), is the key at its place.
+        if (const KeyCode code = keycodeOfKeysym(keysym))
+            return code;
     }
     const auto position = keyPositionByUsVirtualKey(virtualKey);
     return position ? keycodeOfName(position->name) : 0;

@@ -6,6 +6,7 @@
 
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace playback {
 
@@ -68,6 +69,7 @@ void X11Keyboard::refresh()
     }
     if (m_map)
         m_map->setLockedModifiers(state.locked_mods | state.latched_mods);
+    m_lockedModifiers = state.locked_mods;
 }
 
 std::int16_t X11Keyboard::vkKeyScan(unsigned char ansiByte)
@@ -131,7 +133,24 @@ void X11Keyboard::sendVirtualKey(std::uint8_t virtualKey, bool press)
         m_locksReleased |= m_unlocked.modifiers;
         m_unlocked = {};
     }
+    // A keypad digit types its digit only with Num Lock on (X's default is off):
+    // the lock is set around its key, and let go of again after it.
+    constexpr std::uint8_t kNumpad0 = 0x60, kNumpad9 = 0x69;
+    if (press && virtualKey >= kNumpad0 && virtualKey <= kNumpad9 && !m_numLockSetFor) {
+        refresh();
+        const unsigned numLock = XkbKeysymToModifiers(m_display, XK_Num_Lock);
+        if (numLock && !(m_lockedModifiers & numLock)) {
+            XkbLockModifiers(m_display, XkbUseCoreKbd, numLock, numLock);
+            m_numLockSetFor = virtualKey;
+        }
+    }
     sendKey(m_map->keycodeOf(virtualKey), press);
+    if (!press && virtualKey == m_numLockSetFor) {
+        const unsigned numLock = XkbKeysymToModifiers(m_display, XK_Num_Lock);
+        XkbLockModifiers(m_display, XkbUseCoreKbd, numLock, 0);
+        XFlush(m_display);
+        m_numLockSetFor = 0;
+    }
     // The locks come back once the last key pressed without them is up.
     if (!press && m_keysUnlocked.erase(virtualKey) && m_keysUnlocked.empty()) {
         XkbLockModifiers(m_display, XkbUseCoreKbd, m_locksReleased, m_locksReleased);

@@ -10,7 +10,7 @@
 //
 // A character that no key types with the user's Shift Lock or Caps Lock on, and
 // a chord's key, get the lock released from their key's press, and set again
-// when the last such key is up.
+// when the last such key is up. A keypad digit gets Num Lock set around it.
 
 #include "playback/Keyboard.h"
 
@@ -71,6 +71,8 @@ private:
     Unlocked m_unlocked;
     std::map<std::uint8_t, unsigned> m_keysUnlocked;
     unsigned m_locksReleased = 0;
+    unsigned m_lockedModifiers = 0;   // as the server has them
+    std::uint8_t m_numLockSetFor = 0; // the keypad digit down with Num Lock set for it
 };
 
 } // namespace playback
