@@ -3,6 +3,7 @@
 // list filling, voice files, the recent-files list and the log.
 
 #include "history/FileStamp.h"
+#include "profiles/EditHistory.h"
 
 #include <QSet>
 #include <QString>
@@ -32,6 +33,13 @@ public:
     void LoadVoiFile();
     bool SaveVoiFile();
     void OpenVoiFile(const QString &path);
+    // Undo and Redo of the open file's edits: each writes the file as it was
+    // before (after) the step, and reloads it. False when there was nothing to
+    // do, or the file could not be written (the user has been told).
+    bool canUndoEdit() const;
+    bool canRedoEdit() const;
+    bool undoEdit();
+    bool redoEdit();
 
     // The recent-files list.
     bool LoadRecentFiles();
@@ -62,6 +70,11 @@ private:
     // Asks about a file that changed on disk: false when the user keeps that
     // other change (and has been told).
     bool mayReplaceFileOnDisk(const QString &path);
+    // Replaces the open file with bytes, the way every save does (asking first
+    // when another program changed it); before, when given, gets what the file
+    // held (null when it could not be read).
+    bool replaceVoiFile(const QByteArray &bytes, QByteArray *before);
+    bool writeHistoryStep(bool undo);
 
     Form1 &m_form;
     AppState &m_state;
@@ -70,4 +83,5 @@ private:
     bool m_recentFileKept = false; // Recent.dat could not be read and is left as it is
     QString m_loadedPath;          // the voice file last loaded or saved, and what it held then
     textfile::FileStamp m_loadedStamp;
+    EditHistory m_history;
 };

@@ -101,6 +101,7 @@ void General::OpenVoiFile(const QString &path)
     m_state.RestoreAppIndex = -1;
     m_state.RestoreWordIndex = -1;
     m_state.CurrentVoiFile = profileentry::keptVoiceFilePath(path);
+    m_history.clear(); // Undo goes back to the file as it is opened
     WriteLog(QStringLiteral("Voi file opened at ") + currentTimeText() + QStringLiteral(", Filename = ") +
              m_state.CurrentVoiFile);
     WriteLog(QString());

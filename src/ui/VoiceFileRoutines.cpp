@@ -65,6 +65,7 @@ void General::LoadVoiFile()
                                  .arg(QDir::toNativeSeparators(path), read.error));
         return;
     }
+    m_history.loaded(path, read.bytes);
     const textfile::DecodedText decoded = textfile::decodeText(read.bytes);
     const VoiceFileLeftOut leftOut =
         parseVoiceFile(decoded.text, m_state.AppWord, [this](const QString &line) { WriteLog(line); });
@@ -116,6 +117,65 @@ bool General::mayReplaceFileOnDisk(const QString &path)
 bool General::SaveVoiFile()
 {
     const QString path = m_state.CurrentVoiFile;
+    QStringList logLines;
+    const QString text = writeVoiceFile(m_state.AppWord, [&logLines](const QString &line) { logLines.append(line); });
+    const QByteArray bytes = textfile::encode(text);
+    QByteArray before;
+    if (!replaceVoiFile(bytes, &before))
+        return false;
+    // The log tells what was saved, once it is.
+    for (const QString &line : std::as_const(logLines))
+        WriteLog(line);
+    if (!before.isNull())
+        m_history.recordSave(path, before, bytes);
+    return true;
+}
+
+bool General::canUndoEdit() const
+{
+    return m_history.canUndo(m_state.CurrentVoiFile);
+}
+
+bool General::canRedoEdit() const
+{
+    return m_history.canRedo(m_state.CurrentVoiFile);
+}
+
+bool General::undoEdit()
+{
+    return writeHistoryStep(true);
+}
+
+bool General::redoEdit()
+{
+    return writeHistoryStep(false);
+}
+
+bool General::writeHistoryStep(bool undo)
+{
+    const QString path = m_state.CurrentVoiFile;
+    const std::optional<QByteArray> bytes = undo ? m_history.undoBytes(path) : m_history.redoBytes(path);
+    if (!bytes)
+        return false;
+    if (!replaceVoiFile(*bytes, nullptr)) {
+        // Not written: where the user keeps another program's change, the steps
+        // before it no longer apply, and the file is shown as it is.
+        m_history.loaded(path, textfile::readAll(path).bytes);
+        LoadVoiFile();
+        return false;
+    }
+    if (undo)
+        m_history.undone();
+    else
+        m_history.redone();
+    WriteLog((undo ? QStringLiteral("Undo: ") : QStringLiteral("Redo: ")) + path);
+    LoadVoiFile();
+    return true;
+}
+
+bool General::replaceVoiFile(const QByteArray &bytes, QByteArray *before)
+{
+    const QString path = m_state.CurrentVoiFile;
     // Held from the check to the rename: another Tellwick's save of this file
     // either ends before the check sees it or begins after this one.
     auto lock = std::make_unique<textfile::SaveLock>(path);
@@ -125,15 +185,16 @@ bool General::SaveVoiFile()
             return false;
         lock = std::make_unique<textfile::SaveLock>(path);
     }
-    QStringList logLines;
-    const QString text = writeVoiceFile(m_state.AppWord, [&logLines](const QString &line) { logLines.append(line); });
-    const QByteArray bytes = textfile::encode(text);
+    // What the file held, for Undo; a file that cannot be read has no step to go back to.
+    if (before) {
+        const textfile::ReadResult read = textfile::readAll(path);
+        *before = read.ok ? read.bytes : QByteArray();
+        if (read.ok && before->isNull())
+            *before = QByteArray(""); // an empty file is a step too
+    }
     const textfile::WriteResult written = textfile::replaceFile(path, bytes, lock.get());
     lock.reset();
     if (written.ok) {
-        // The log tells what was saved, once it is.
-        for (const QString &line : std::as_const(logLines))
-            WriteLog(line);
         m_loadedPath = path;
         m_loadedStamp = textfile::FileStamp::of(bytes);
         return true;

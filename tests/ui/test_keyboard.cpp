@@ -149,7 +149,8 @@ void TestKeyboard::shortcutsAreShownInTheMenus()
         {form.MnuNew, QKeySequence(Qt::CTRL | Qt::Key_N)},      {form.MnuOpen, QKeySequence(Qt::CTRL | Qt::Key_O)},
         {form.MnuExit, QKeySequence(Qt::CTRL | Qt::Key_Q)},     {form.MnuHelp, QKeySequence(Qt::Key_F1)},
         {form.MnuHandsFree, QKeySequence(Qt::Key_F5)},          {form.MnuDisable, QKeySequence(Qt::Key_F6)},
-        {form.MnuTestWord, QKeySequence(Qt::CTRL | Qt::Key_T)},
+        {form.MnuTestWord, QKeySequence(Qt::CTRL | Qt::Key_T)}, {form.MnuUndo, QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {form.MnuRedo, QKeySequence(Qt::CTRL | Qt::Key_Y)},
     };
     for (const auto &[item, keys] : expected) {
         QCOMPARE(item->shortcut(), keys);

@@ -126,7 +126,8 @@ private slots:
         QStringList top;
         for (const QAction *a : form.menuBar()->actions())
             top << a->text();
-        QCOMPARE(top, (QStringList{"&File", "&View", "&Actions", "&Microphone", "&Help"}));
+        QCOMPARE(top, (QStringList{"&File", "&Edit", "&View", "&Actions", "&Microphone", "&Help"}));
+        QCOMPARE(captions(form.MnuEdit), (QStringList{"&Undo", "&Redo"}));
         QCOMPARE(captions(form.MnuFile), (QStringList{"&New...", "&Open Existing", "-", "&Delete Current .voi", "-",
                                                       "&Recent Files", "-", "&Exit"}));
         QCOMPARE(captions(form.MnuView), QStringList{"&Hide Tellwick"});

@@ -149,6 +149,11 @@ void Form1::buildMenus()
     MnuFile->addSeparator();
     MnuExit = addItem(MnuFile, QStringLiteral("&Exit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
+    MnuEdit = bar->addMenu(QStringLiteral("&Edit"));
+    MnuUndo = addItem(MnuEdit, QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    MnuRedo = addItem(MnuEdit, QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y));
+    MnuRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+
     MnuView = bar->addMenu(QStringLiteral("&View"));
     MnuHideTellwick = addItem(MnuView, QStringLiteral("&Hide Tellwick"));
 

@@ -91,6 +91,10 @@ public:
     QAction *MnuTestWord = nullptr;
     QAction *MnuTestWordPopup = nullptr;
     WordTest &wordTest() { return *m_wordTest; }
+    // Undo and Redo of the open voice file's edits.
+    QMenu *MnuEdit = nullptr;
+    QAction *MnuUndo = nullptr;
+    QAction *MnuRedo = nullptr;
     QMenu *MnuView = nullptr;
     QAction *MnuHideTellwick = nullptr;
     QMenu *MnuActions = nullptr;
@@ -137,6 +141,9 @@ public:
     void MnuDonate_Click();
     void MnuAbout_Click();
     void MnuTestWord_Click();
+    void MnuEdit_Click();
+    void MnuUndo_Click();
+    void MnuRedo_Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

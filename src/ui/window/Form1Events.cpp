@@ -50,6 +50,13 @@ void Form1::connectHandlers()
     connect(MnuEditWord, &QAction::triggered, this, [this] { m_edits->MnuEditWord_Click(); });
     connect(MnuDeleteWord, &QAction::triggered, this, [this] { m_edits->MnuDeleteWord_Click(); });
     connect(MnuTestWord, &QAction::triggered, this, &Form1::MnuTestWord_Click);
+    connect(MnuEdit, &QMenu::aboutToShow, this, &Form1::MnuEdit_Click);
+    connect(MnuEdit, &QMenu::aboutToHide, this, [this] {
+        MnuUndo->setEnabled(true);
+        MnuRedo->setEnabled(true);
+    });
+    connect(MnuUndo, &QAction::triggered, this, &Form1::MnuUndo_Click);
+    connect(MnuRedo, &QAction::triggered, this, &Form1::MnuRedo_Click);
     connect(MnuTestWordPopup, &QAction::triggered, this, &Form1::MnuTestWord_Click);
     connect(MnuEditPCS, &QAction::triggered, this, [this] { m_edits->MnuEditPCS_Click(); });
     connect(MnuActions, &QMenu::aboutToShow, this, [this] { m_desktop->updateMenu(); });
