@@ -269,9 +269,12 @@ private slots:
         f.hotkey->press(); // from Editor: Hands Free, hearing
         QVERIFY(f.handsFree());
         QVERIFY(form.ObWord2->audioGateOpen());
+        QCOMPARE(form.status().text(), QStringLiteral("Hands Free: Listening while Home is held"));
         f.hotkey->lift();
         QVERIFY(f.handsFree());
         QVERIFY(!form.ObWord2->audioGateOpen());
+        QCOMPARE(form.status().text(), QStringLiteral("Hands Free: Waiting for Home: hold it to talk"));
+        QCOMPARE(form.status().trayToolTip(), QStringLiteral("Tellwick: waiting for Home"));
         form.MnuHandsFree->trigger(); // Hands Free from the menu hears nothing until the key is held
         QVERIFY(!form.ObWord2->audioGateOpen());
         f.hotkey->press();
@@ -280,6 +283,7 @@ private slots:
         // Choosing a toggle key again lets Hands Free hear everything.
         QVERIFY(form.desktop().setListeningKey({"F11", ListeningKeyUse::Toggle}).isEmpty());
         QVERIFY(form.ObWord2->audioGateOpen());
+        QCOMPARE(form.status().trayToolTip(), QStringLiteral("Tellwick"));
         QCOMPARE(f.folder.read("Listening Key.dat"), QByteArray("F11\r\nToggle\r\n"));
     }
 

@@ -6,7 +6,8 @@
 namespace {
 
 // One event a string: "editor", "handsfree", "level 0.5", "heard words|yes",
-// "heard words|no", "recognised phrase", "sent phrase".
+// "heard words|no", "recognised phrase", "sent phrase"; push to talk:
+// "key F12 up", "key F12 held", "key none".
 void apply(StatusText &status, const QString &event)
 {
     const QString name = event.section(QLatin1Char(' '), 0, 0);
@@ -23,6 +24,9 @@ void apply(StatusText &status, const QString &event)
         status.phraseRecognised(rest);
     else if (name == "sent")
         status.commandSent(rest);
+    else if (name == "key")
+        status.setPushToTalk(rest.section(' ', 0, 0) == "none" ? QString() : rest.section(' ', 0, 0),
+                             rest.section(' ', 1) == "held");
     else
         QFAIL(qPrintable("unknown event " + event));
 }
@@ -80,6 +84,45 @@ private slots:
         QCOMPARE(status.text(), text);
         QCOMPARE(status.levelShown(), levelShown);
         QCOMPARE(status.levelPercent(), level);
+    }
+
+    // With push to talk, Hands Free says whether it waits for the key or hears
+    // while the key is held, on the status line and in the tray's tooltip.
+    void pushToTalkIsTold_data()
+    {
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("no push to talk: as ever") << QStringList{"key none", "handsfree"} << "Hands Free: Listening"
+                                                  << "Tellwick";
+        QTest::newRow("waiting for the key")
+            << QStringList{"key F12 up", "handsfree"} << "Hands Free: Waiting for F12: hold it to talk"
+            << "Tellwick: waiting for F12";
+        QTest::newRow("the key held") << QStringList{"key F12 up", "handsfree", "key F12 held"}
+                                      << "Hands Free: Listening while F12 is held"
+                                      << "Tellwick: listening while F12 is held";
+        QTest::newRow("what was heard with the key held stays after it")
+            << QStringList{"key F12 up", "handsfree", "key F12 held", "recognised fire", "key F12 up", "sent fire"}
+            << "Hands Free: \"fire\": command sent"
+            << "Tellwick: waiting for F12";
+        QTest::newRow("holding the key again starts afresh")
+            << QStringList{"key F12 up", "handsfree", "key F12 held", "recognised fire", "key F12 up", "key F12 held"}
+            << "Hands Free: Listening while F12 is held"
+            << "Tellwick: listening while F12 is held";
+        QTest::newRow("editor mode: as ever")
+            << QStringList{"key F12 up", "handsfree", "editor"} << "Editor: Not listening"
+            << "Tellwick";
+    }
+    void pushToTalkIsTold()
+    {
+        QFETCH(QStringList, events);
+        QFETCH(QString, text);
+        QFETCH(QString, tip);
+        StatusText status;
+        for (const QString &event : events)
+            apply(status, event);
+        QCOMPARE(status.text(), text);
+        QCOMPARE(status.trayToolTip(), tip);
     }
 };
 

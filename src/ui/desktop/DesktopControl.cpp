@@ -45,6 +45,21 @@ void DesktopControl::start()
     m_watcher->start();
 }
 
+void DesktopControl::setPushToTalkObserver(std::function<void(const QString &, bool)> observer)
+{
+    m_pushObserver = std::move(observer);
+    if (m_pushObserver)
+        m_pushObserver(m_pushKey, m_pushHeld);
+}
+
+void DesktopControl::pushToTalkChanged(const QString &key, bool held)
+{
+    m_pushKey = key;
+    m_pushHeld = held;
+    if (m_pushObserver)
+        m_pushObserver(key, held);
+}
+
 QString DesktopControl::applyKey()
 {
     m_hotkey->release();
@@ -52,11 +67,14 @@ QString DesktopControl::applyKey()
     // With push to talk, Hands Free hears nothing until the key is held.
     m_form.ObWord2->setAudioGate(!pushToTalk);
     const NamedKey *key = findListeningKey(m_setting.key);
-    if (!key)
+    if (!key) {
+        pushToTalkChanged({}, false);
         return {};
+    }
     const QString error = m_hotkey->grab(*key, pushToTalk);
     if (!error.isEmpty())
         m_form.ObWord2->setAudioGate(true);
+    pushToTalkChanged(pushToTalk && error.isEmpty() ? m_setting.key : QString(), false);
     return error;
 }
 
@@ -113,14 +131,18 @@ void DesktopControl::onKeyPressed()
     }
     if (m_setting.use == ListeningKeyUse::Toggle)
         return;
-    if (handsFree()) // not refused for an empty word list
+    if (handsFree()) { // not refused for an empty word list
         m_form.ObWord2->setAudioGate(true);
+        pushToTalkChanged(m_pushKey, true);
+    }
 }
 
 void DesktopControl::onKeyReleased()
 {
-    if (m_setting.use == ListeningKeyUse::PushToTalk && !m_setting.key.isEmpty())
+    if (m_setting.use == ListeningKeyUse::PushToTalk && !m_setting.key.isEmpty()) {
         m_form.ObWord2->setAudioGate(false);
+        pushToTalkChanged(m_pushKey, false);
+    }
 }
 
 void DesktopControl::onFocusChanged(const QStringList &programNames)

@@ -40,6 +40,9 @@ public:
 
     // What the user is told about what happened here (the status line).
     void setTeller(std::function<void(const QString &)> tell) { m_tell = std::move(tell); }
+    // Told the push-to-talk key (empty: none) and whether it is held, at once
+    // and at every change.
+    void setPushToTalkObserver(std::function<void(const QString &key, bool held)> observer);
 
     // The events, public for tests.
     void onKeyPressed();
@@ -68,4 +71,8 @@ private:
     QStringList m_focused;
     QStringList m_lastForeign;
     std::function<void(const QString &)> m_tell;
+    std::function<void(const QString &, bool)> m_pushObserver;
+    QString m_pushKey; // the key push to talk waits for; empty when none
+    bool m_pushHeld = false;
+    void pushToTalkChanged(const QString &key, bool held);
 };

@@ -23,7 +23,7 @@ void SysTrayModule::AddTrayIcon()
 {
     if (!m_icon) {
         m_icon = std::make_unique<QSystemTrayIcon>(modeIcon(m_form.windowIcon(), m_mode));
-        m_icon->setToolTip(StatusText::trayTip());
+        m_icon->setToolTip(m_toolTip.isEmpty() ? StatusText::trayTip() : m_toolTip);
         QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, &m_form,
                          [this](QSystemTrayIcon::ActivationReason reason) { trayMessage(messageOf(reason)); });
     }
@@ -38,6 +38,15 @@ void SysTrayModule::showMode(ProgramMode mode)
     if (m_icon) {
         m_icon->setIcon(modeIcon(m_form.windowIcon(), m_mode));
     }
+}
+
+void SysTrayModule::showToolTip(const QString &tip)
+{
+    if (tip == m_toolTip)
+        return;
+    m_toolTip = tip;
+    if (m_icon)
+        m_icon->setToolTip(tip);
 }
 
 void SysTrayModule::removeTrayIcon()

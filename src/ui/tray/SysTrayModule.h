@@ -29,6 +29,8 @@ public:
     bool iconVisible() const;
     // The icon's picture and tooltip tell the mode.
     void showMode(ProgramMode mode);
+    // The icon's tooltip (StatusText::trayToolTip).
+    void showToolTip(const QString &tip);
     QSystemTrayIcon *icon() const { return m_icon.get(); }
 
     // Acts on one mouse message of the icon (514, 515, 517; others do nothing).
@@ -59,6 +61,7 @@ private:
 
     Form1 &m_form;
     ProgramMode m_mode = ProgramMode::Editor;
+    QString m_toolTip;
     std::unique_ptr<QSystemTrayIcon> m_icon;
     std::function<void()> m_endProcess;
     std::function<bool()> m_trayAvailable;

@@ -105,6 +105,10 @@ void Form1::connectStatus()
         m_status.told(text);
         refreshStatus();
     });
+    m_desktop->setPushToTalkObserver([this](const QString &key, bool held) {
+        m_status.setPushToTalk(key, held);
+        refreshStatus();
+    });
     connect(ObWord2, &SpeechListBox::inputLevel, this, [this](double level) {
         m_status.setLevel(level);
         refreshStatus();
@@ -116,6 +120,7 @@ void Form1::refreshStatus()
 {
     statusLine->showStatus(m_status);
     m_tray->showMode(m_status.mode());
+    m_tray->showToolTip(m_status.trayToolTip());
 }
 
 void Form1::closeEvent(QCloseEvent *event)

@@ -62,6 +62,22 @@ void StatusText::told(const QString &text)
         m_utterance = text;
 }
 
+void StatusText::setPushToTalk(const QString &key, bool held)
+{
+    if (held && !m_keyHeld && m_mode == ProgramMode::HandsFree)
+        m_utterance.clear();
+    m_pushKey = key;
+    m_keyHeld = held && !key.isEmpty();
+}
+
+QString StatusText::trayToolTip() const
+{
+    if (m_mode != ProgramMode::HandsFree || m_pushKey.isEmpty())
+        return trayTip();
+    return m_keyHeld ? QStringLiteral("Tellwick: listening while %1 is held").arg(m_pushKey)
+                     : QStringLiteral("Tellwick: waiting for %1").arg(m_pushKey);
+}
+
 QString StatusText::modeText() const
 {
     if (m_mode == ProgramMode::HandsFree && m_trainedVoice)
@@ -80,7 +96,12 @@ QString StatusText::utteranceText() const
         return m_notice;
     if (m_mode == ProgramMode::Editor)
         return QStringLiteral("Not listening");
-    return m_utterance.isEmpty() ? QStringLiteral("Listening") : m_utterance;
+    if (!m_utterance.isEmpty())
+        return m_utterance;
+    if (m_pushKey.isEmpty())
+        return QStringLiteral("Listening");
+    return m_keyHeld ? QStringLiteral("Listening while %1 is held").arg(m_pushKey)
+                     : QStringLiteral("Waiting for %1: hold it to talk").arg(m_pushKey);
 }
 
 QString StatusText::text() const

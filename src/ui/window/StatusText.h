@@ -28,6 +28,9 @@ public:
     // it stands in place of the utterance until it is cleared or the next
     // utterance or mode comes. Empty clears it.
     void setNotice(const QString &text) { m_notice = text; }
+    // Push to talk: Hands Free hears only while the key (its name, "F12") is
+    // held; empty when there is no push to talk. A press starts afresh.
+    void setPushToTalk(const QString &key, bool held);
 
     ProgramMode mode() const { return m_mode; }
     QString modeText() const;
@@ -40,6 +43,9 @@ public:
 
     // The tray icon's tooltip, in every mode (the icon's red dot shows Hands Free).
     static QString trayTip() { return QStringLiteral("Tellwick"); }
+    // The tooltip now: with push to talk in Hands Free it says, too, whether
+    // Tellwick waits for the key or hears while it is held.
+    QString trayToolTip() const;
 
 private:
     ProgramMode m_mode = ProgramMode::Editor;
@@ -47,4 +53,6 @@ private:
     bool m_trainedVoice = false;
     QString m_utterance;
     QString m_notice;
+    QString m_pushKey;
+    bool m_keyHeld = false;
 };
