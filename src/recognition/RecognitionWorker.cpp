@@ -1,7 +1,7 @@
 #include "recognition/RecognitionWorker.h"
 
 #include "recognition/audio/FileInput.h"
-#include "recognition/audio/MicrophoneInput.h"
+#include "recognition/audio/MicrophoneFactory.h"
 #include "recognition/engine/PhraseText.h"
 
 namespace {
@@ -38,7 +38,7 @@ void RecognitionWorker::start(const ListenRequest &request)
     }
     AudioInput *input = nullptr;
     if (request.audioFile.isEmpty())
-        input = new MicrophoneInput(request.deviceId);
+        input = newMicrophoneInput(request.deviceId);
     else
         input = new FileInput(request.audioFile, request.paced);
     input->setParent(this);
@@ -50,6 +50,9 @@ void RecognitionWorker::start(const ListenRequest &request)
         report(m_decoder.finish());
         emit inputFinished(session);
     });
+    connect(input, &AudioInput::waiting, this,
+            [this, session](const QString &message) { emit inputWaiting(session, message); });
+    connect(input, &AudioInput::resumed, this, [this, session] { emit inputResumed(session); });
     input->start([this](const std::vector<int16_t> &s) { onSamples(s); },
                  [this](const QString &message) { fail(message); });
 }

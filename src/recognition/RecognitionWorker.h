@@ -43,6 +43,9 @@ signals:
     void heard(quint64 session, const QString &words, bool accepted);
     void failed(quint64 session, const QString &message);
     void inputFinished(quint64 session);
+    // The microphone lost the sound server and waits for it; it hears again.
+    void inputWaiting(quint64 session, const QString &message);
+    void inputResumed(quint64 session);
     // How loud the input is (0 to 1), about ten times a second while listening.
     void level(quint64 session, double level);
 

@@ -45,6 +45,20 @@ SpeechListBox::SpeechListBox(QWidget *parent) : QListWidget(parent), m_modelDir(
                 emit audioFinished();
         },
         Qt::QueuedConnection);
+    connect(
+        m_worker, &RecognitionWorker::inputWaiting, this,
+        [this](quint64 session, const QString &message) {
+            if (session == m_listeningSession && m_listening)
+                emit listeningInterrupted(message);
+        },
+        Qt::QueuedConnection);
+    connect(
+        m_worker, &RecognitionWorker::inputResumed, this,
+        [this](quint64 session) {
+            if (session == m_listeningSession && m_listening)
+                emit listeningResumed();
+        },
+        Qt::QueuedConnection);
     m_thread->start();
 }
 

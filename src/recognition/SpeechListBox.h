@@ -79,6 +79,10 @@ signals:
     void inputLevel(double level);
     // The recording given to setAudioFile has been heard to its end.
     void audioFinished();
+    // Listening waits for the sound server, which went away, and goes on by
+    // itself once it is back (listeningResumed); listening stays on meanwhile.
+    void listeningInterrupted(const QString &message);
+    void listeningResumed();
 
 private:
     void onFailed(quint64 session, const QString &message);

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The sound server dies while the real Tellwick listens in Hands Free: stopped
-# cleanly (pulseaudio --kill) and killed outright (SIGKILL). Each time Tellwick
-# says once that the microphone stopped working, is back in editor mode, and
-# once a new server runs, Hands Free hears and types again. A server that stays
-# away long is told of as plainly, and nothing crashes.
-# Run through with-xvfb; it runs its own PulseAudio. Usage: test_sound_server_loss.sh TELLWICK
+# cleanly (pulseaudio --kill), killed outright (SIGKILL), and away for longer.
+# Each time Hands Free stays on, the status line says once that it waits for
+# the sound server, no message box interrupts, and once a new server runs,
+# Hands Free hears and types again by itself within a few seconds. Nothing
+# crashes. Run through with-xvfb and with-desktop-bus; it runs its own
+# PulseAudio. Usage: test_sound_server_loss.sh TELLWICK
 set -u  # every step checks its own result and fails with a message
 binary=$1
 work=$(mktemp -d)
@@ -25,6 +26,10 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; echo "typed: $(od -c "$typed" 2>/dev/null | head -5)"; tail -20 "$work/tellwick.log"; exit 1; }
 # shellcheck source=main-window.sh
 . "$(dirname "$0")/main-window.sh"
+read_desktop=$(cd "$(dirname "$0")/../tools" && pwd)/read-desktop
+status() { "$read_desktop" text Tellwick "Status line" 2>/dev/null; }
+waiting_text="The sound server has gone away: Hands Free listens again as soon as it is back."
+status_waits() { status | grep -qF "$waiting_text"; }
 
 game_folder "$binary"
 
@@ -59,12 +64,9 @@ say() {
   paplay --device=mic "$work/$1.wav"
 }
 # Hands Free hears "computer reload" and types its command (one more line).
-hands_free_types() {
+hears_and_types() {
   local before
   before=$(typed_lines)
-  choose h
-  wait_for 300 recording || fail "$1: Hands Free did not open the microphone"
-  sleep 2.5 # the detector settles on the background before the first utterance
   one_more() { [ "$(typed_lines)" -gt "$before" ]; }
   for _ in 1 2 3; do
     say "computer reload"
@@ -74,8 +76,14 @@ hands_free_types() {
   [ "$(tail -1 "$typed")" = reloaded ] || fail "$1: typed $(tail -1 "$typed")"
 }
 
-hands_free_types "first start"
-for how in "pulseaudio --kill" "SIGKILL"; do
+choose h
+wait_for 300 recording || fail "Hands Free did not open the microphone"
+sleep 2.5 # the detector settles on the background before the first utterance
+hears_and_types "first start"
+# Each loss: how the server goes, and how long it stays away (seconds).
+for loss in "pulseaudio --kill|0" "SIGKILL|0" "a long absence|8"; do
+  how=${loss%|*}
+  away=${loss#*|}
   if [ "$how" = SIGKILL ]; then
     kill -KILL "$(cat "$XDG_RUNTIME_DIR/pulse/pid")" || fail "no server to kill"
     kill "$pulse_silence_pid" 2>/dev/null
@@ -83,46 +91,18 @@ for how in "pulseaudio --kill" "SIGKILL"; do
   else
     pulse_stop
   fi
-  # The new server comes up at once, while the message is still to be answered
-  # (in time for Qt Multimedia's one attempt to reconnect).
-  pulse_start || fail "$how: the new server did not start"
-  wait_for 300 has_box || { alive || fail "$how: Tellwick crashed"; fail "$how: no message"; }
-  sleep 3
+  wait_for 300 status_waits || { alive || fail "$how: Tellwick crashed"; fail "$how: the status line says \"$(status)\""; }
+  sleep "$away"
   alive || fail "$how: Tellwick crashed"
-  [ "$(box_count)" -eq 1 ] || fail "$how: $(box_count) messages"
-  xdotool windowfocus --sync "$(boxes | head -1)"
-  xdotool key Return
-  wait_for 300 no_box || fail "$how: the message did not close"
-  sleep 1
-  [ "$(box_count)" -eq 0 ] || fail "$how: a further message after the first"
-
-  before=$(typed_lines)
-  sleep 2
-  recording && fail "$how: listening without Hands Free"
-  say "computer fire"
-  sleep 3
-  [ "$(typed_lines)" -eq "$before" ] || fail "$how: editor mode typed a command"
-  hands_free_types "after $how"
+  [ "$(box_count)" -eq 0 ] || fail "$how: a message box while the server is away"
+  pulse_start || fail "$how: the new server did not start"
+  # Hands Free listens again by itself: its stream is back on the new server.
+  wait_for 100 recording || fail "$how: Hands Free did not record again within 10 s of the server's return"
+  resumed() { ! status_waits; }
+  wait_for 100 resumed || fail "$how: the status line still waits: \"$(status)\""
+  [ "$(box_count)" -eq 0 ] || fail "$how: a message box after the server came back"
+  sleep 2.5 # the detector settles on the new background
+  hears_and_types "after $how"
   alive || fail "$how: Tellwick ended"
 done
-# A server that stays away longer than Qt Multimedia's one attempt to reconnect
-# (a few seconds after the loss): the loss is told once; Hands Free chosen once
-# a new server runs either listens or is refused with one message, never a crash.
-pulse_stop
-wait_for 300 has_box || { alive || fail "long loss: Tellwick crashed"; fail "long loss: no message"; }
-sleep 1
-[ "$(box_count)" -eq 1 ] || fail "long loss: $(box_count) messages"
-xdotool windowfocus --sync "$(boxes | head -1)"
-xdotool key Return
-sleep 8
-pulse_start || fail "long loss: the new server did not start"
-choose h
-listening_or_told() { recording || has_box; }
-wait_for 300 listening_or_told || fail "long loss: Hands Free neither listened nor said why"
-sleep 2
-alive || fail "long loss: Tellwick crashed"
-if has_box; then
-  [ "$(box_count)" -eq 1 ] || fail "long loss: $(box_count) messages"
-  recording && fail "long loss: listening after the refusal"
-fi
 echo "sound server loss: 1 passed, 0 failed"

@@ -24,4 +24,8 @@ public:
 signals:
     // A recording has been delivered to its end.
     void finished();
+    // The input lost its source (the sound server went away) and waits for it
+    // to come back, when it goes on by itself: told once a loss, then resumed().
+    void waiting(const QString &message);
+    void resumed();
 };

@@ -109,6 +109,15 @@ void Form1::connectStatus()
         m_status.setPushToTalk(key, held);
         refreshStatus();
     });
+    // The sound server went away: one line while Hands Free waits for it.
+    connect(ObWord2, &SpeechListBox::listeningInterrupted, this, [this](const QString &message) {
+        m_status.told(message);
+        refreshStatus();
+    });
+    connect(ObWord2, &SpeechListBox::listeningResumed, this, [this] {
+        m_status.told(QString());
+        refreshStatus();
+    });
     connect(ObWord2, &SpeechListBox::inputLevel, this, [this](double level) {
         m_status.setLevel(level);
         refreshStatus();
