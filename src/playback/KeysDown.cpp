@@ -81,11 +81,18 @@ void TrackedKeyboard::keybdEvent(std::uint8_t virtualKey, std::uint8_t scanCode,
     // A key is named before it goes down and taken off once it is up, so that
     // the list never misses a key that may be down.
     const KeyEvent event{virtualKey, scanCode, flags, extraInfo};
-    if (!(flags & kKeyUp))
+    const bool down = !(flags & kKeyUp);
+    if (down) {
         keysDown().sent(m_keyboard, event);
+        if (const auto &hook = keysDown().ownKeyHook())
+            hook(virtualKey, true);
+    }
     m_keyboard->keybdEvent(virtualKey, scanCode, flags, extraInfo);
-    if (flags & kKeyUp)
+    if (!down) {
         keysDown().sent(m_keyboard, event);
+        if (const auto &hook = keysDown().ownKeyHook())
+            hook(virtualKey, false);
+    }
 }
 
 void TrackedKeyboard::mouseEvent(std::uint8_t button, bool down)

@@ -18,6 +18,11 @@ class KeysDown {
 public:
     using Listener = std::function<void(const std::vector<KeyEvent> &down)>;
     void setListener(Listener listener) { m_listener = std::move(listener); }
+    // Told of each key playback presses, just before it goes down, and of its
+    // release, just after it went up: the listening key lets its own key pass.
+    using OwnKeyHook = std::function<void(std::uint8_t virtualKey, bool down)>;
+    void setOwnKeyHook(OwnKeyHook hook) { m_ownKeyHook = std::move(hook); }
+    const OwnKeyHook &ownKeyHook() const { return m_ownKeyHook; }
 
     // One event that went out on keyboard.
     void sent(const std::shared_ptr<Keyboard> &keyboard, const KeyEvent &event);
@@ -35,6 +40,7 @@ private:
 
     std::vector<Down> m_down;
     Listener m_listener;
+    OwnKeyHook m_ownKeyHook;
     int m_exitAction = 0;
 };
 

@@ -1,6 +1,8 @@
 // The listening key and the profiles that follow the focused program, on the
 // real main window with stand-in desktop backends; and their two files.
 #include "MainWindowFixture.h"
+#include "playback/QtPlayback.h"
+#include "playback/backends/RecorderKeyboard.h"
 #include "recognition/Modes.h"
 #include "ui/desktop/DesktopControl.h"
 
@@ -20,6 +22,8 @@ public:
         return error;
     }
     void release() override {}
+    void suspend() override { grabs << QStringLiteral("suspended"); }
+    void resume() override { grabs << QStringLiteral("resumed"); }
     void press() { emit pressed(); }
     void lift() { emit released(); }
 };
@@ -285,6 +289,38 @@ private slots:
         QVERIFY(form.ObWord2->audioGateOpen());
         QCOMPARE(form.status().trayToolTip(), QStringLiteral("Tellwick"));
         QCOMPARE(f.folder.read("Listening Key.dat"), QByteArray("F11\r\nToggle\r\n"));
+    }
+
+    // A command that presses the listening key itself sends it to the program
+    // with the focus: the key is let pass around it, and taken again after it.
+    void playbackPressesTheKeyPastTheGrab_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("grabs");
+        QTest::newRow("F12 by its code") << "a\u00ACfzb" << QStringList{"F12", "suspended", "resumed"};
+        QTest::newRow("F12 by number, held")
+            << "\u00AChd`123\u00ACp1\u00AChu" << QStringList{"F12", "suspended", "resumed"};
+        QTest::newRow("other keys leave it alone") << "a\u00ACfy" << QStringList{"F12"};
+    }
+    void playbackPressesTheKeyPastTheGrab()
+    {
+        QFETCH(QString, command);
+        QFETCH(QStringList, grabs);
+        DesktopFixture f;
+        f.startWith("F12\r\nToggle\r\n");
+        auto keyboard = std::make_shared<playback::RecorderKeyboard>();
+        playback::setKeyboardBackend(keyboard);
+        QStringList atPress;
+        keyboard->setEventObserver([&](const playback::KeyEvent &e) {
+            if (e.virtualKey == 0x7B && !(e.flags & playback::kKeyUp))
+                atPress = f.hotkey->grabs;
+        });
+        PlayCommand(command);
+        playback::setKeyboardBackend(nullptr);
+        QCOMPARE(f.hotkey->grabs, grabs);
+        if (grabs.size() > 1)
+            QCOMPARE(atPress, (QStringList{"F12", "suspended"})); // let pass before it went down
+        QVERIFY(!f.handsFree());
     }
 
     void theKeyIsRefusedLikeTheMenu()

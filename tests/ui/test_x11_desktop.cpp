@@ -124,6 +124,29 @@ private slots:
         QCOMPARE(pressed.count(), 2);
     }
 
+    // Suspended (Tellwick's own playback presses the key), the key reaches the
+    // focused program and is not taken; resumed, it is taken again.
+    void aSuspendedKeyPasses()
+    {
+        QTemporaryDir dir;
+        Terminal terminal;
+        QVERIFY(terminal.start("GameTerm", "game", dir.path()));
+        QVERIFY(xdotool({"windowfocus", "--sync", terminal.window}));
+        std::unique_ptr<GlobalHotkey> hotkey = createGlobalHotkey();
+        QVERIFY(hotkey->grab(key("F12"), false).isEmpty());
+        QSignalSpy pressed(hotkey.get(), &GlobalHotkey::pressed);
+
+        hotkey->suspend();
+        QVERIFY(xdotool({"key", "F12", "Return"}));
+        QTRY_VERIFY_WITH_TIMEOUT(terminal.received().contains("24~"), LongWait);
+        hotkey->resume();
+        QVERIFY(xdotool({"key", "F12"}));
+        QTRY_COMPARE_WITH_TIMEOUT(pressed.count(), 1, LongWait);
+        QVERIFY(xdotool({"key", "Return"}));
+        QTRY_COMPARE_WITH_TIMEOUT(terminal.received().count('\n'), 2, LongWait);
+        QCOMPARE(terminal.received().count("24~"), 1);
+    }
+
     void aKeyAnotherProgramHoldsIsRefused()
     {
         std::unique_ptr<GlobalHotkey> first = createGlobalHotkey();

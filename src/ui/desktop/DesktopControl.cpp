@@ -1,6 +1,7 @@
 #include "ui/desktop/DesktopControl.h"
 
 #include "history/DataFolder.h"
+#include "playback/KeysDown.h"
 #include "recognition/Modes.h"
 #include "recognition/SpeechListBox.h"
 #include "ui/General.h"
@@ -15,7 +16,10 @@
 
 DesktopControl::DesktopControl(Form1 &form) : m_form(form) {}
 
-DesktopControl::~DesktopControl() = default;
+DesktopControl::~DesktopControl()
+{
+    playback::keysDown().setOwnKeyHook({});
+}
 
 void DesktopControl::useBackends(std::unique_ptr<GlobalHotkey> hotkey, std::unique_ptr<FocusWatcher> watcher)
 {
@@ -33,6 +37,17 @@ void DesktopControl::start()
     connect(m_hotkey.get(), &GlobalHotkey::released, this, &DesktopControl::onKeyReleased);
     connect(m_watcher.get(), &FocusWatcher::focusChanged, this, &DesktopControl::onFocusChanged);
     m_hotkey->setRepeatFile(m_form.general().dataFile(datafolder::KeyRepeatFile));
+    // Tellwick's own playback of the key (a command's ¬fz) reaches the program
+    // with the focus and does not switch the mode.
+    playback::keysDown().setOwnKeyHook([this](std::uint8_t virtualKey, bool down) {
+        const NamedKey *key = findListeningKey(m_setting.key);
+        if (!key || key->windowsVirtualKey != virtualKey)
+            return;
+        if (down && !m_ownKeyDown++)
+            m_hotkey->suspend();
+        else if (!down && m_ownKeyDown > 0 && !--m_ownKeyDown)
+            m_hotkey->resume();
+    });
     const QString programsFile = m_form.general().dataFile(datafolder::ProgramProfilesFile);
     if (const QString refused = m_programs.load(programsFile); !refused.isEmpty())
         showWarning(&m_form, refused);

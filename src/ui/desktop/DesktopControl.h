@@ -74,5 +74,6 @@ private:
     std::function<void(const QString &, bool)> m_pushObserver;
     QString m_pushKey; // the key push to talk waits for; empty when none
     bool m_pushHeld = false;
+    int m_ownKeyDown = 0; // presses of the key by playback not yet let go of
     void pushToTalkChanged(const QString &key, bool held);
 };

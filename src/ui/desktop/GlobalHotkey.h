@@ -19,6 +19,10 @@ public:
     // are both wanted; otherwise only presses. An empty error means taken.
     virtual QString grab(const NamedKey &key, bool hold) = 0;
     virtual void release() = 0;
+    // Lets the key pass for a while, as when Tellwick's own playback presses it,
+    // and takes it again; the key's setting stays as it was.
+    virtual void suspend() {}
+    virtual void resume() {}
     // Where the backend keeps the key's auto-repeat while it has turned it off
     // (X11 does; Windows leaves it alone), so that the next start turns on what
     // a killed run left off; it does that now.

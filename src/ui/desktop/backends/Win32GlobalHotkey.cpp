@@ -59,6 +59,18 @@ public:
         m_down = false;
     }
 
+    // A hot key fires for synthesised presses too; the hook passes them by itself.
+    void suspend() override
+    {
+        if (m_registered)
+            UnregisterHotKey(nullptr, HotkeyId);
+    }
+    void resume() override
+    {
+        if (m_registered)
+            RegisterHotKey(nullptr, HotkeyId, MOD_NOREPEAT, static_cast<UINT>(m_vk));
+    }
+
     bool nativeEventFilter(const QByteArray &, void *message, qintptr *) override
     {
         const MSG *msg = static_cast<const MSG *>(message);

@@ -77,6 +77,26 @@ public:
         QFile::remove(m_repeatFile);
     }
 
+    void suspend() override
+    {
+        if (!m_display || m_keycode == 0)
+            return;
+        for (unsigned int modifiers : lockVariants())
+            XUngrabKey(m_display, m_keycode, modifiers, DefaultRootWindow(m_display));
+        XSync(m_display, False); // free before the key goes down
+    }
+
+    void resume() override
+    {
+        if (!m_display || m_keycode == 0)
+            return;
+        X11ErrorTrap trap(m_display);
+        for (unsigned int modifiers : lockVariants())
+            XGrabKey(m_display, m_keycode, modifiers, DefaultRootWindow(m_display), False, GrabModeAsync,
+                     GrabModeAsync);
+        XSync(m_display, False);
+    }
+
     void release() override
     {
         if (!m_display || m_keycode == 0)
