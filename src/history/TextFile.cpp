@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -65,6 +66,20 @@ QString LineReader::next()
     if (m_pos < n && m_text[m_pos] == u'\n')
         ++m_pos;
     return m_text.mid(start, cr - start);
+}
+
+qsizetype longestLine(const QString &text)
+{
+    qsizetype longest = 0;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[i] != u'\r')
+            continue;
+        longest = std::max(longest, i - start);
+        start = i + 1 < n && text[i + 1] == u'\n' ? i + 2 : i + 1;
+    }
+    return std::max(longest, n - start);
 }
 
 QStringList splitLines(const QString &text)

@@ -19,6 +19,9 @@ bool isEncodable(QChar c);
 // LF does not end a line. The text after the last CR is a line when not empty.
 QStringList splitLines(const QString &text);
 
+// The length of the longest line of text (lines as splitLines has them), in one pass.
+qsizetype longestLine(const QString &text);
+
 // The same lines one at a time, so that a large text is never held twice.
 class LineReader {
 public:

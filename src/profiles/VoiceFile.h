@@ -10,6 +10,12 @@
 
 using LogLineSink = std::function<void(const QString &)>;
 
+// The longest line a voice file is read with: far longer than any name,
+// word or command anyone types, and short enough that the lists show it at
+// once (a name of millions of characters takes the window's text layout
+// minutes).
+inline constexpr qsizetype MaxVoiceFileLine = 65536;
+
 // What a file held that the table cannot take, or takes where nothing shows
 // or saves it: the next save drops it.
 struct VoiceFileLeftOut {

@@ -81,6 +81,7 @@ private:
     QSet<QString> m_overflowTold; // voice files whose left-out entries the user has been told of
     bool m_recentSaveFailureTold = false;
     bool m_recentFileKept = false; // Recent.dat could not be read and is left as it is
+    QString m_refusedPath;         // a voice file over the reader's limits, left as it is
     QString m_loadedPath;          // the voice file last loaded or saved, and what it held then
     textfile::FileStamp m_loadedStamp;
     EditHistory m_history;

@@ -67,6 +67,19 @@ void General::LoadVoiFile()
     }
     m_history.loaded(path, read.bytes);
     const textfile::DecodedText decoded = textfile::decodeText(read.bytes);
+    if (textfile::longestLine(decoded.text) > MaxVoiceFileLine) {
+        m_refusedPath = path;
+        WriteLog(QString());
+        FillAppList();
+        showWarning(&m_form,
+                    QStringLiteral("Tellwick did not read the voice file \"%1\": it has a line of more than %2 "
+                                   "characters, far more than any name, word or command. Tellwick leaves the file as "
+                                   "it is; mend it in another editor first.")
+                        .arg(QDir::toNativeSeparators(path))
+                        .arg(MaxVoiceFileLine));
+        return;
+    }
+    m_refusedPath.clear();
     const VoiceFileLeftOut leftOut =
         parseVoiceFile(decoded.text, m_state.AppWord, [this](const QString &line) { WriteLog(line); });
     FillAppList();
@@ -176,6 +189,12 @@ bool General::writeHistoryStep(bool undo)
 bool General::replaceVoiFile(const QByteArray &bytes, QByteArray *before)
 {
     const QString path = m_state.CurrentVoiFile;
+    if (path == m_refusedPath && QFileInfo::exists(path)) {
+        showWarning(&m_form, QStringLiteral("Tellwick did not read the voice file \"%1\", so it does not save over "
+                                            "it. Mend the file in another editor, then open it again.")
+                                 .arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
     // Held from the check to the rename: another Tellwick's save of this file
     // either ends before the check sees it or begins after this one.
     auto lock = std::make_unique<textfile::SaveLock>(path);

@@ -1,5 +1,6 @@
 // The main window as a user meets it: start-up, the lists, the menus and the File menu.
 #include "MainWindowFixture.h"
+#include "profiles/VoiceFile.h"
 #include "recognition/Modes.h"
 #include "recognition/SpeechListBox.h"
 #include "support/Fifo.h"
@@ -591,6 +592,35 @@ private slots:
         for (const QString &name : kept)
             QVERIFY2(QFileInfo(f.folder.file(name)).exists(), qPrintable(name));
         QVERIFY(f.folder.read("S.voi").contains("[Notes]\r\nnotes\r\n"));
+    }
+
+    // A voice file with a line far longer than anyone types (63 MiB of NUL
+    // bytes as a profile's name kept the window from showing for minutes) is
+    // told of once, not listed, and never saved over.
+    void aVoiceFileWithAnEndlessLineIsLeftAsItIs_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("63 MiB of NUL bytes as a name") << "[" + QByteArray(63 * 1024 * 1024, '\0') + "]\r\n\r\n";
+        QTest::newRow("a command one character too long")
+            << "[Game]\r\n\r\nfire\r\n" + QByteArray(MaxVoiceFileLine + 1, 'x') + "\r\n";
+    }
+    void aVoiceFileWithAnEndlessLineIsLeftAsItIs()
+    {
+        QFETCH(QByteArray, bytes);
+        MainWindowFixture f;
+        const QString path = f.voiceFile("Long.voi", bytes);
+        f.writeRecent({path});
+        Form1 &form = f.start();
+        QCOMPARE(form.ObApp->count(), 0);
+        QCOMPARE(f.dialogs.messages.size(), 1);
+        QCOMPARE(f.dialogs.messages[0].text,
+                 QString("Tellwick did not read the voice file \"%1\": it has a line of more than 65536 characters, "
+                         "far more than any name, word or command. Tellwick leaves the file as it is; mend it in "
+                         "another editor first.")
+                     .arg(path));
+        form.state().AppWord.entry(1, 0).ObName = "New";
+        QVERIFY(!form.general().SaveVoiFile());
+        QCOMPARE(f.folder.read("Long.voi"), bytes);
     }
 
     void failedSaveIsReportedAndTheFileStaysWhole()
