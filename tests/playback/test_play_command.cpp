@@ -189,6 +189,12 @@ void TestPlayCommand::playsEventsInOrder_data()
     QTest::newRow("\u00ACF10 is F1 then 0") << "us"
                                             << "\u00ACF10"
                                             << "Y W50 70/3b/1 W50 70/3b/3 Y W25 30/0b/0 W50 30/0b/2";
+    // Each function key by its own virtual-key code and scan code.
+    QTest::newRow("\u00ACf2 to \u00ACf9 are F2 to F9")
+        << "us"
+        << "\u00ACf2\u00ACf3\u00ACf4\u00ACf5\u00ACf6\u00ACf7\u00ACf8\u00ACf9"
+        << "Y W50 71/3c/1 W50 71/3c/3 Y W50 72/3d/1 W50 72/3d/3 Y W50 73/3e/1 W50 73/3e/3 Y W50 74/3f/1 W50 74/3f/3 Y "
+           "W50 75/40/1 W50 75/40/3 Y W50 76/41/1 W50 76/41/3 Y W50 77/42/1 W50 77/42/3 Y W50 78/43/1 W50 78/43/3";
     QTest::newRow("\u00ACfx is F10") << "us"
                                      << "\u00ACfx"
                                      << "Y W50 79/44/1 W50 79/44/3";
