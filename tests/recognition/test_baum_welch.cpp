@@ -150,6 +150,43 @@ private slots:
         QCOMPARE(buildSentenceHmm(words, m.dict, m.mdef, m.tmat, &hmm), error);
     }
 
+    // One Gaussian of one value (prior mean 0, variance 1) that saw two frames
+    // at 2: the new variance is the prior's second moment about the new mean
+    // (its variance plus the shift of the mean, squared) and the data's, by
+    // their weights. Without the shift term the variance comes out too small.
+    void mapVarianceIsTakenAboutTheNewMean_data()
+    {
+        QTest::addColumn<double>("tau");
+        QTest::addColumn<double>("mean");
+        QTest::addColumn<double>("variance");
+        // mean = 4 / (tau + 2); variance = (tau (1 + mean^2) + 8 - 8 mean + 2 mean^2) / (tau + 2)
+        QTest::newRow("weight 2") << 2.0 << 1.0 << 1.5;
+        QTest::newRow("weight 6") << 6.0 << 0.5 << 1.5;
+        QTest::newRow("weight 1") << 1.0 << 4.0 / 3.0
+                                  << (1.0 * (1.0 + 16.0 / 9.0) + 8.0 - 32.0 / 3.0 + 32.0 / 9.0) / 3.0;
+        QTest::newRow("no weight: the data's own, floored") << 0.0 << 2.0 << 1e-5;
+    }
+    void mapVarianceIsTakenAboutTheNewMean()
+    {
+        QFETCH(double, tau);
+        QFETCH(double, mean);
+        QFETCH(double, variance);
+        GaussianParameters means, variances;
+        means.codebooks = variances.codebooks = 1;
+        means.densities = variances.densities = 1;
+        means.streamLength = variances.streamLength = {1};
+        means.values = {0.0f};
+        variances.values = {1.0f};
+        TransitionMatrices tmat; // no matrices
+        AdaptationStatistics stats;
+        stats.occupancy = {2.0};
+        stats.firstMoment = {4.0};
+        stats.secondMoment = {8.0};
+        mapUpdate(stats, {tau, tau, tau}, &means, &variances, &tmat);
+        QVERIFY2(std::abs(means.values[0] - mean) < 1e-6, qPrintable(QString::number(means.values[0])));
+        QVERIFY2(std::abs(variances.values[0] - variance) < 1e-6, qPrintable(QString::number(variances.values[0])));
+    }
+
     // With no prior weight the means become the data's; with much data and a
     // small weight they come close; Gaussians and rows that saw nothing stay.
     void mapMovesTowardsTheData()
