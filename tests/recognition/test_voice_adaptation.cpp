@@ -5,14 +5,17 @@
 // cancelled training leaves the previous model in place.
 #include "SpeechFixture.h"
 #include "history/DataFolder.h"
+#include "recognition/adaptation/AcousticModelFiles.h"
 #include "recognition/adaptation/TrainedVoice.h"
 #include "recognition/adaptation/VoiceAdaptation.h"
 #include "recognition/engine/SpeechDecoder.h"
 #include "support/CommandsHeard.h"
+#include "support/FileSizeLimit.h"
 #include "ui/training/TrainingSentences.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 
@@ -124,6 +127,34 @@ private slots:
         QVERIFY(!r.ok);
         QVERIFY2(r.error.startsWith("Too few sentences could be used: 4 of the 4 read"), qPrintable(r.error));
         verifyEarlierModelKept();
+    }
+
+    // A disk that fills up during the training is named as the cause, never
+    // the shipped model; the previous trained voice stays.
+    void aFullDiskIsNamedAsTheCause()
+    {
+        installEarlierModel();
+        AdaptationResult r;
+        {
+            const FileSizeLimit full(4096); // every file the training writes runs out of room
+            r = trainedvoice::train(m_sentences, defaultModelDirectory(), voiceFolder());
+        }
+        QVERIFY(!r.ok && !r.cancelled);
+        QVERIFY2(!r.error.contains("speech model"), qPrintable(r.error));
+        // The system's reason for a write past the room left: "File too large" or, cut short, "No space left".
+        const QRegularExpression named(
+            "^The file .+ could not be written: (File too large|No space left on device)\\.$");
+        QVERIFY2(named.match(r.error).hasMatch(), qPrintable(r.error));
+        verifyEarlierModelKept();
+        // A copy of one of the model's files names the file it writes and why.
+        const QString from = QDir(defaultModelDirectory()).filePath("en-us/means");
+        const QString to = m_data.filePath("means copy");
+        QString error;
+        {
+            const FileSizeLimit full(4096);
+            error = copyModelFile(from, to);
+        }
+        QVERIFY2(named.match(error).hasMatch() && error.contains(QDir::toNativeSeparators(to)), qPrintable(error));
     }
 
     // A shipped model that cannot be read is named, and the previous trained voice stays.
