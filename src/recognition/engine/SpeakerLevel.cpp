@@ -23,6 +23,7 @@ constexpr int kStartOf = 6;
 // being busy below the lower share.
 constexpr double kBusyShare = 0.85;
 constexpr double kCalmShare = 0.6;
+constexpr size_t kBusyFrames = 250;
 } // namespace
 
 SpeakerLevel::SpeakerLevel(int endFrames) : m_endFrames(endFrames), m_levels(kHistory), m_heard(kHistory) {}
@@ -63,7 +64,9 @@ void SpeakerLevel::frame(double level, bool backgroundSpeech)
         std::nth_element(m_ranked.begin(), at, m_ranked.end());
         m_background = *at;
     }
-    const double share = double(m_heardCount) / double(kHistory);
+    // Over the frames heard so far, at least kBusyFrames of them: a stream
+    // that starts in babble is busy 2.5 s in, not only once the history is full.
+    const double share = double(m_heardCount) / double(std::max(m_count, kBusyFrames));
     if (!m_busy && share >= kBusyShare)
         m_busy = true;
     else if (m_busy && share < kCalmShare)
