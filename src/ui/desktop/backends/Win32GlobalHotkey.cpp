@@ -63,12 +63,12 @@ public:
     void suspend() override
     {
         if (m_registered)
-            UnregisterHotKey(nullptr, HotkeyId);
+            UnregisterHotKey(nullptr, m_id);
     }
     void resume() override
     {
         if (m_registered)
-            RegisterHotKey(nullptr, HotkeyId, MOD_NOREPEAT, static_cast<UINT>(m_vk));
+            RegisterHotKey(nullptr, m_id, MOD_NOREPEAT, static_cast<UINT>(m_vk));
     }
 
     bool nativeEventFilter(const QByteArray &, void *message, qintptr *) override
