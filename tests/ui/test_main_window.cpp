@@ -7,6 +7,7 @@
 #include "support/WidgetHelpers.h"
 #include "ui/help/Form3.h"
 #include "ui/help/HelpCommands.h"
+#include "ui/window/KeyRecording.h"
 #include "ui/window/StatusLine.h"
 
 #include <QMenuBar>
@@ -648,6 +649,50 @@ private slots:
         f.dialogs.answers = {MessageAnswer::No}; // gone since the load: saved again
         QVERIFY(form.general().SaveVoiFile());
         QVERIFY(logs().contains("Saved Line AppWord(1, 0).ObName = [Changed]\r\n"));
+    }
+
+    void commandBoxInsertsCodesAtTheCursor()
+    {
+        MainWindowFixture f;
+        f.writeRecent({f.voiceFile("S.voi", SampleVoiceFile)});
+        Form1 &form = f.start();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.Com->setEnabled(true);
+        form.Com->setText(QStringLiteral("ab"));
+        // A right-click in the box, its text all selected as the box's focus leaves it.
+        form.Com->selectAll();
+        const QPoint at = form.Com->rect().center();
+        QString expected = form.Com->text();
+        expected.insert(form.Com->cursorPositionAt(at), QStringLiteral("\u00ACcr"));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, form.Com->mapToGlobal(at));
+        QApplication::sendEvent(form.Com, &event);
+        QMenu *menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) != nullptr);
+        QStringList captions;
+        QMenu *codes = nullptr;
+        for (QAction *a : menu->actions()) {
+            captions << a->text();
+            if (a->menu())
+                codes = a->menu();
+        }
+        QVERIFY(captions.contains(QStringLiteral("Record &Keys...")));
+        QVERIFY(captions.contains(QStringLiteral("Insert &Code")));
+        QVERIFY(codes);
+        // Every code with its meaning, the mouse's too.
+        QCOMPARE(codes->actions().size(), int(commandCodes().size()));
+        QAction *enter = nullptr;
+        for (QAction *a : codes->actions())
+            if (a->text().startsWith(QStringLiteral("\u00ACcr\t")))
+                enter = a;
+        QVERIFY(enter);
+        const QList<QAction *> items = codes->actions();
+        QVERIFY(std::any_of(items.begin(), items.end(),
+                            [](QAction *a) { return a->text().startsWith(QStringLiteral("\u00ACml\t")); }));
+        enter->trigger();
+        closePopups();
+        // At the place clicked, and the text that was selected is kept.
+        QCOMPARE(form.Com->text(), expected);
     }
 
     void helpMenu()

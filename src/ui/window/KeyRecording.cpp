@@ -1,0 +1,181 @@
+#include "ui/window/KeyRecording.h"
+
+#include <Qt>
+
+#include <algorithm>
+
+namespace {
+
+const QString N = QStringLiteral("\u00AC");
+
+} // namespace
+
+const std::vector<CommandCode> &commandCodes()
+{
+    static const std::vector<CommandCode> codes{
+        {N + "cr", QStringLiteral("Enter (also ¬13)")},
+        {N + "sm", QStringLiteral("Alt, pressed and released")},
+        {N + "up", QStringLiteral("Up arrow")},
+        {N + "dn", QStringLiteral("Down arrow")},
+        {N + "lt", QStringLiteral("Left arrow")},
+        {N + "rt", QStringLiteral("Right arrow")},
+        {N + "f1", QStringLiteral("F1 (¬f2 ... ¬f9: F2 ... F9)")},
+        {N + "fx", QStringLiteral("F10")},
+        {N + "fy", QStringLiteral("F11")},
+        {N + "fz", QStringLiteral("F12")},
+        {N + "es", QStringLiteral("Esc")},
+        {N + "tb", QStringLiteral("Tab")},
+        {N + "bs", QStringLiteral("Backspace")},
+        {N + "de", QStringLiteral("Delete")},
+        {N + "in", QStringLiteral("Insert")},
+        {N + "hm", QStringLiteral("Home")},
+        {N + "en", QStringLiteral("End")},
+        {N + "pu", QStringLiteral("Page Up")},
+        {N + "pd", QStringLiteral("Page Down")},
+        {N + "wn", QStringLiteral("the Windows key alone")},
+        {N + "s+", QStringLiteral("Shift held around the next key")},
+        {N + "c+", QStringLiteral("Ctrl held around the next key")},
+        {N + "a+", QStringLiteral("Alt held around the next key")},
+        {N + "w+", QStringLiteral("the Windows key held around the next key")},
+        {N + "hd", QStringLiteral("holds the next key down until ¬hu")},
+        {N + "hu", QStringLiteral("lets go of every held key")},
+        {N + "p1", QStringLiteral("waits 100 ms (¬p2 ... ¬p9: 200 ... 900 ms)")},
+        {N + "ml", QStringLiteral("left mouse click")},
+        {N + "mr", QStringLiteral("right mouse click")},
+        {N + "mm", QStringLiteral("middle mouse click")},
+        {N + "wu", QStringLiteral("mouse wheel one notch up")},
+        {N + "wd", QStringLiteral("mouse wheel one notch down")},
+        {QStringLiteral("`112"), QStringLiteral("a key by its number: ` and three digits (`112 is F1)")},
+    };
+    return codes;
+}
+
+QString KeyRecording::specialCode(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return N + "cr";
+    case Qt::Key_Up:
+        return N + "up";
+    case Qt::Key_Down:
+        return N + "dn";
+    case Qt::Key_Left:
+        return N + "lt";
+    case Qt::Key_Right:
+        return N + "rt";
+    case Qt::Key_F10:
+        return N + "fx";
+    case Qt::Key_F11:
+        return N + "fy";
+    case Qt::Key_F12:
+        return N + "fz";
+    case Qt::Key_Escape:
+        return N + "es";
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return N + "tb";
+    case Qt::Key_Backspace:
+        return N + "bs";
+    case Qt::Key_Delete:
+        return N + "de";
+    case Qt::Key_Insert:
+        return N + "in";
+    case Qt::Key_Home:
+        return N + "hm";
+    case Qt::Key_End:
+        return N + "en";
+    case Qt::Key_PageUp:
+        return N + "pu";
+    case Qt::Key_PageDown:
+        return N + "pd";
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Meta:
+        return N + "wn";
+    default:
+        break;
+    }
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F9)
+        return N + "f" + QString::number(qtKey - Qt::Key_F1 + 1);
+    return {};
+}
+
+bool KeyRecording::isModifier(int qtKey)
+{
+    return qtKey == Qt::Key_Shift || qtKey == Qt::Key_Control || qtKey == Qt::Key_Alt || qtKey == Qt::Key_AltGr ||
+           qtKey == Qt::Key_CapsLock || qtKey == Qt::Key_NumLock;
+}
+
+QString KeyRecording::itemOf(int qtKey, int modifiers, const QString &text)
+{
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const bool alt = modifiers & Qt::AltModifier;
+    const bool win = modifiers & Qt::MetaModifier;
+    const bool shift = modifiers & Qt::ShiftModifier;
+    const QString special = specialCode(qtKey);
+    QString chord;
+    if (ctrl)
+        chord += N + "c+";
+    if (alt)
+        chord += N + "a+";
+    if (win && special != N + "wn")
+        chord += N + "w+";
+    if (!special.isEmpty()) {
+        // Shift+Tab and the like: Shift is part of the chord.
+        if (shift)
+            chord = N + "s+" + chord;
+        return chord + special;
+    }
+    if (chord.isEmpty())
+        return text.size() == 1 && text[0].isPrint() ? text : QString();
+    // In a chord, a letter is its key: small unless Shift is meant.
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) {
+        const QChar letter(u'a' + (qtKey - Qt::Key_A));
+        return chord + (shift ? letter.toUpper() : letter);
+    }
+    if (qtKey >= 0x20 && qtKey < 0x7f)
+        return (shift ? N + "s+" : QString()) + chord + QChar(qtKey);
+    return {};
+}
+
+void KeyRecording::press(int physical, int qtKey, int modifiers, const QString &text, bool autoRepeat)
+{
+    if (autoRepeat || isModifier(qtKey))
+        return;
+    if (std::any_of(m_down.begin(), m_down.end(), [physical](const Down &d) { return d.key == physical; }))
+        return;
+    const QString item = itemOf(qtKey, modifiers, text);
+    if (item.isEmpty())
+        return;
+    // The keys still down are held while this one is typed.
+    for (Down &d : m_down) {
+        if (!d.held) {
+            m_text += N + "hd" + d.item;
+            d.held = true;
+        }
+    }
+    m_down.push_back({physical, item});
+}
+
+void KeyRecording::release(int physical, bool autoRepeat)
+{
+    if (autoRepeat)
+        return;
+    const auto it = std::find_if(m_down.begin(), m_down.end(), [physical](const Down &d) { return d.key == physical; });
+    if (it == m_down.end())
+        return;
+    const bool held = it->held;
+    if (!held)
+        m_text += it->item;
+    m_down.erase(it);
+    // The hold ends when the last held key is up.
+    if (held && std::none_of(m_down.begin(), m_down.end(), [](const Down &d) { return d.held; }))
+        m_text += N + "hu";
+}
+
+void KeyRecording::clear()
+{
+    m_down.clear();
+    m_text.clear();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Record Keys: key presses and releases turned into the text of a command that
+// plays them back. A key typed on its own is its character or its "¬" code; a
+// key pressed with Ctrl, Alt or the Windows key is a chord ("¬c+s"); a key still
+// down when another key goes down is held ("¬hdw" ... "¬hu"). Modifiers alone,
+// and a held key's repeats, add nothing.
+
+#include <QString>
+
+#include <vector>
+
+struct CommandCode {
+    QString code;    // as typed in a command: "¬cr", "¬c+", "`112"
+    QString meaning; // in words
+};
+
+// Every code of the command language with its meaning, in the guide's order.
+const std::vector<CommandCode> &commandCodes();
+
+class KeyRecording {
+public:
+    // physical: the key on the keyboard (its scan code), which its release
+    // names too, whatever Shift did to its character in between; qtKey:
+    // Qt::Key; text: the character it typed (empty for none); modifiers:
+    // Qt::KeyboardModifiers as an int.
+    void press(int physical, int qtKey, int modifiers, const QString &text, bool autoRepeat);
+    void release(int physical, bool autoRepeat);
+    QString text() const { return m_text; }
+    void clear();
+
+    // The "¬" code of a key that types no character, empty when it has none.
+    static QString specialCode(int qtKey);
+
+private:
+    struct Down {
+        int key;      // physical
+        QString item; // what the key adds: a character, a code, a chord
+        bool held = false;
+    };
+    static bool isModifier(int qtKey);
+    static QString itemOf(int qtKey, int modifiers, const QString &text);
+
+    std::vector<Down> m_down;
+    QString m_text;
+};
