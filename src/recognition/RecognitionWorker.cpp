@@ -32,6 +32,7 @@ void RecognitionWorker::start(const ListenRequest &request)
         m_loadedModel = request.modelDir;
         m_loadedAcousticModel = request.acousticModel;
     }
+    m_phrases = request.phrases;
     if (const QString error = m_decoder.setPhrases(request.phrases); !error.isEmpty()) {
         fail(error);
         return;
@@ -88,7 +89,8 @@ void RecognitionWorker::onSamples(const std::vector<int16_t> &samples)
 void RecognitionWorker::report(const std::vector<UtteranceResult> &results)
 {
     for (const UtteranceResult &r : results) {
-        emit heard(m_session, spokenWords(r.heard), r.phrase >= 0);
+        const int closest = r.phrase >= 0 ? r.phrase : closestPhrase(r, m_decoder.settings());
+        emit heard(m_session, closest >= 0 ? grammarKey(m_phrases.value(closest)) : QString(), r.phrase >= 0);
         if (r.phrase >= 0)
             emit recognised(m_session, r.phrase);
     }

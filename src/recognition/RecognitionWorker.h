@@ -40,6 +40,8 @@ public:
 
 signals:
     void recognised(quint64 session, int index);
+    // An utterance was decided: the words of the phrase it sounded closest to
+    // (empty: a sound without words), and whether that phrase was taken.
     void heard(quint64 session, const QString &words, bool accepted);
     void failed(quint64 session, const QString &message);
     void inputFinished(quint64 session);
@@ -55,6 +57,7 @@ private:
     void fail(const QString &message);
 
     SpeechDecoder m_decoder;
+    QStringList m_phrases;
     QString m_loadedModel;
     QString m_loadedAcousticModel;
     quint64 m_session = 0;

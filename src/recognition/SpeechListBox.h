@@ -69,8 +69,8 @@ signals:
     // device failed or went away, or the model could not be loaded. Emitted
     // once; listening is off afterwards until the next setListening(true).
     void listeningFailed(const QString &message);
-    // An utterance was decided: the words the grammar found, and whether a
-    // phrase was selected for them.
+    // An utterance was decided: the words of the phrase it sounded closest to
+    // (empty: a sound without words), and whether that phrase was selected.
     void utteranceHeard(const QString &words, bool accepted);
     // A phrase was recognised and is now the selected one.
     void phraseRecognised(const QString &phrase);

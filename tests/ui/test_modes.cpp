@@ -104,8 +104,8 @@ private slots:
         form.modes().TmrWordFind_Timer();
         QCOMPARE(f.played, QStringList{"R"});
         QCOMPARE(form.statusLine->text(), QString("Hands Free: \"computer reload\": command sent"));
-        emit form.ObWord2->utteranceHeard("computer relish", false);
-        QCOMPARE(form.statusLine->text(), QString("Hands Free: Heard \"computer relish\": not a command"));
+        emit form.ObWord2->utteranceHeard("computer reload", false);
+        QCOMPARE(form.statusLine->text(), QString("Hands Free: Not sure: it sounded closest to \"computer reload\""));
 
         form.MnuRDisable->trigger();
         QCOMPARE(form.statusLine->text(), QString("Editor: Not listening"));

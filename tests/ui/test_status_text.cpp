@@ -54,14 +54,14 @@ private slots:
         QTest::newRow("the poll sent its command") << QStringList{"handsfree", "heard computer reload|yes",
                                                                   "recognised computer reload", "sent computer reload"}
                                                    << "Hands Free: \"computer reload\": command sent" << true << 0;
-        QTest::newRow("words that were no command")
-            << QStringList{"handsfree", "heard computer relish|no"}
-            << "Hands Free: Heard \"computer relish\": not a command" << true << 0;
+        QTest::newRow("a phrase Tellwick was not sure of is named as the closest, not as no command")
+            << QStringList{"handsfree", "heard landing gear down|no"}
+            << "Hands Free: Not sure: it sounded closest to \"landing gear down\"" << true << 0;
         QTest::newRow("sound without words") << QStringList{"handsfree", "heard |no"}
                                              << "Hands Free: Heard something that is not a command" << true << 0;
         QTest::newRow("the last utterance counts")
-            << QStringList{"handsfree", "recognised fire", "sent fire", "heard fir|no"}
-            << "Hands Free: Heard \"fir\": not a command" << true << 0;
+            << QStringList{"handsfree", "recognised fire", "sent fire", "heard fire|no"}
+            << "Hands Free: Not sure: it sounded closest to \"fire\"" << true << 0;
         QTest::newRow("editor forgets the level and the utterance")
             << QStringList{"handsfree", "level 0.5", "recognised fire", "sent fire", "editor"}
             << "Editor: Not listening" << false << 0;

@@ -59,6 +59,13 @@ std::vector<WordScore> wordScores(const SearchResult &phrase, const SearchResult
     return words;
 }
 
+int closestPhrase(const UtteranceResult &r, const DecoderSettings &s)
+{
+    if (r.voicedFrames < s.minVoicedFrames || r.loopFrames < kMinSpeechFrames)
+        return -1;
+    return r.candidate >= 0 ? r.candidate : r.plainCandidate;
+}
+
 int acceptedPhrase(const UtteranceResult &r, const DecoderSettings &s)
 {
     if (r.voicedFrames < s.minVoicedFrames)

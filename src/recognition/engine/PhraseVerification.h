@@ -8,6 +8,11 @@
 // The phrase an utterance selects under settings' floors and limits, or -1.
 int acceptedPhrase(const UtteranceResult &r, const DecoderSettings &settings);
 
+// The phrase an utterance sounded closest to, or -1 when it held no voice or
+// no speech (a cough, a door): the garbage grammar's phrase, else the plain
+// grammar's.
+int closestPhrase(const UtteranceResult &r, const DecoderSettings &settings);
+
 // Each word of a phrase search's best path, scored against the phone loop's
 // best path over the same frames: a wrong word scores far below the loop even
 // where the rest of the phrase, and so the phrase's mean, scores well.

@@ -36,8 +36,10 @@ void StatusText::heard(const QString &words, bool accepted)
     if (m_mode != ProgramMode::HandsFree || accepted)
         return;
     m_notice.clear();
+    // A refused phrase is one Tellwick was not sure of, never "not a command":
+    // it may well be one.
     m_utterance = words.isEmpty() ? QStringLiteral("Heard something that is not a command")
-                                  : QStringLiteral("Heard %1: not a command").arg(quoted(words));
+                                  : QStringLiteral("Not sure: it sounded closest to %1").arg(quoted(words));
 }
 
 void StatusText::phraseRecognised(const QString &phrase)

@@ -16,8 +16,9 @@ public:
     void enterMode(ProgramMode mode);
     // The input level, 0 (silence) to 1 (full scale); kept only while listening.
     void setLevel(double level);
-    // An utterance was decided: the words heard, and whether they selected a
-    // phrase (a selected phrase is told by phraseRecognised instead).
+    // An utterance was decided: the phrase it sounded closest to (empty: a
+    // sound without words), and whether that was selected (a selected phrase
+    // is told by phraseRecognised instead).
     void heard(const QString &words, bool accepted);
     void phraseRecognised(const QString &phrase);
     // The poll played the command of the phrase's word.
