@@ -191,7 +191,7 @@ void TestPradlow::undeletableMarkerSeedsNothing()
     const QString marker = folder + QStringLiteral("/First Run.dat");
     // As root a read-only mode does not stop a deletion; the immutable flag does.
     if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), marker}) != 0)
-        QSKIP("this file system cannot make a file undeletable (chattr +i failed)");
+        QFAIL("this file system cannot make a file undeletable (chattr +i failed), so the test cannot run");
     m_immutable = marker;
 
     for (int run = 1; run <= 2; ++run) {

@@ -20,8 +20,8 @@ void TestWin32Build::crossCompilesTypeThrough()
 {
     const QString compiler = QStandardPaths::findExecutable(kCompiler);
     if (compiler.isEmpty())
-        QSKIP("The MinGW-w64 compiler x86_64-w64-mingw32-g++ is not installed "
-              "(Debian: g++-mingw-w64-x86-64); the Windows build is not checked.");
+        QFAIL("The MinGW-w64 compiler x86_64-w64-mingw32-g++ is not installed "
+              "(Debian: g++-mingw-w64-x86-64), so the Windows build cannot be checked.");
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
