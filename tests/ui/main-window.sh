@@ -22,3 +22,29 @@ game_folder() {
   espeak-ng -w "$work/computer reload.wav" "computer reload"
   espeak-ng -w "$work/computer fire.wav" "computer fire"
 }
+
+# start_game_tellwick: the Tellwick of game_folder, logging to $work/tellwick.log;
+# sets $tellwick_pid and $win (its main window). The caller defines fail.
+start_game_tellwick() {
+  "$folder/Tellwick" >"$work/tellwick.log" 2>&1 &
+  # shellcheck disable=SC2034 # tellwick_pid and win are for the tests that source this file
+  {
+    tellwick_pid=$!
+    wait_for 100 has_main_window || fail "Tellwick did not show its window"
+    win=$(main_window)
+  }
+}
+
+# start_typed_recorder: an xterm titled typed-into that writes what it receives
+# to $typed; sets $xterm_pid and $xterm_win.
+has_xterm() { xdotool search --name '^typed-into$' >/dev/null 2>&1 && [ -f "${typed:?}" ]; }
+start_typed_recorder() {
+  : "${typed:?start_typed_recorder needs \$typed}"
+  LANG=C.UTF-8 xterm -u8 -title typed-into -e sh -c "stty -echo; exec cat > '$typed'" &
+  # shellcheck disable=SC2034 # xterm_pid and xterm_win are for the tests that source this file
+  {
+    xterm_pid=$!
+    wait_for 100 has_xterm || fail "xterm did not start"
+    xterm_win=$(xdotool search --name '^typed-into$' | head -1)
+  }
+}

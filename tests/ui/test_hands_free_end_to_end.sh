@@ -20,16 +20,8 @@ fail() { echo "FAIL: $*"; echo "typed: $(od -c "$typed" 2>/dev/null | head -5)";
 
 game_folder "$binary"
 
-"$folder/Tellwick" >"$work/tellwick.log" 2>&1 &
-tellwick_pid=$!
-wait_for 100 has_main_window || fail "Tellwick did not show its window"
-win=$(main_window)
-
-LANG=C.UTF-8 xterm -u8 -title typed-into -e sh -c "stty -echo; exec cat > '$typed'" &
-xterm_pid=$!
-has_xterm() { xdotool search --name '^typed-into$' >/dev/null 2>&1 && [ -f "$typed" ]; }
-wait_for 100 has_xterm || fail "xterm did not start"
-xterm_win=$(xdotool search --name '^typed-into$' | head -1)
+start_game_tellwick
+start_typed_recorder
 
 # Tellwick's microphone stream: there while it listens, gone when it stops.
 recording() { pactl list short source-outputs 2>/dev/null | grep -v module-remap-source | grep -q .; }
