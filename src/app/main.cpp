@@ -5,8 +5,8 @@
 #include "common/ExitActions.h"
 #include "history/DataFolder.h"
 #include "history/FileAccess.h"
-#include "playback/KeysLeftDown.h"
 #include "playback/QtPlayback.h"
+#include "playback/held/KeysLeftDown.h"
 #include "ui/MessageBox.h"
 #include "ui/window/Form1.h"
 

@@ -1,9 +1,9 @@
 #include "playback/QtPlayback.h"
 
-#include "playback/KeysDown.h"
 #include "playback/Pacing.h"
 #include "playback/PlatformKeyboard.h"
 #include "playback/PlayCommand.h"
+#include "playback/held/KeysDown.h"
 
 #include <QCoreApplication>
 #include <QtGlobal>

@@ -1,8 +1,8 @@
 // The keys playback holds down, kept in a file of the data folder while it holds
 // any, and let go of at the next start as that file names them.
-#include "playback/KeysLeftDown.h"
 #include "playback/QtPlayback.h"
 #include "playback/backends/RecorderKeyboard.h"
+#include "playback/held/KeysLeftDown.h"
 
 #include <QtTest>
 

@@ -3,7 +3,7 @@
 #include "MainWindowFixture.h"
 #include "recognition/Modes.h"
 #include "recognition/SpeechListBox.h"
-#include "ui/window/StatusLine.h"
+#include "ui/status/StatusLine.h"
 
 #include <QAccessible>
 #include <QTest>

@@ -5,10 +5,10 @@
 #include "recognition/SpeechListBox.h"
 #include "support/Fifo.h"
 #include "support/WidgetHelpers.h"
+#include "ui/commands/KeyRecording.h"
 #include "ui/help/Form3.h"
 #include "ui/help/HelpCommands.h"
-#include "ui/window/KeyRecording.h"
-#include "ui/window/StatusLine.h"
+#include "ui/status/StatusLine.h"
 
 #include <QMenuBar>
 #include <QProcess>

@@ -4,7 +4,7 @@
 #include "playback/backends/RecorderKeyboard.h"
 #include "recognition/Modes.h"
 #include "recognition/SpeechListBox.h"
-#include "ui/window/StatusLine.h"
+#include "ui/status/StatusLine.h"
 #include "ui/window/SystemChordCheck.h"
 
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // become the command text of a table, and that text, played back into a real X
 // client, gives the same key presses and releases as xdotool's own keys did.
 #include "playback/QtPlayback.h"
-#include "ui/window/RecordKeysDialog.h"
+#include "ui/commands/RecordKeysDialog.h"
 
 #include <QProcess>
 #include <QtTest>

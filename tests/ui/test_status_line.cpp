@@ -1,8 +1,8 @@
 // The status line shows every text whole one way or another: a text wider
 // than the line is shortened with an ellipsis on screen, and the whole text
 // is its tooltip and what a screen reader reads.
-#include "ui/window/StatusLine.h"
-#include "ui/window/StatusText.h"
+#include "ui/status/StatusLine.h"
+#include "ui/status/StatusText.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,5 +1,5 @@
 // What the status line and the tray tooltip say after each sequence of events.
-#include "ui/window/StatusText.h"
+#include "ui/status/StatusText.h"
 
 #include <QTest>
 

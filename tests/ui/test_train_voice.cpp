@@ -8,9 +8,9 @@
 #include "history/DataFolder.h"
 #include "recognition/adaptation/TrainedVoice.h"
 #include "recognition/model/ModelFolder.h"
+#include "ui/status/StatusLine.h"
 #include "ui/training/TrainVoiceDialog.h"
 #include "ui/training/VoiceTrainingMenu.h"
-#include "ui/window/StatusLine.h"
 
 #include <QDir>
 #include <QFileInfo>

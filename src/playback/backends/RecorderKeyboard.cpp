@@ -1,7 +1,7 @@
 #include "playback/backends/RecorderKeyboard.h"
 
-#include "playback/CapsLock.h"
 #include "playback/KeyPositions.h"
+#include "playback/held/CapsLock.h"
 
 #include <algorithm>
 

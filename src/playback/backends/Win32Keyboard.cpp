@@ -1,8 +1,8 @@
 #include "playback/backends/Win32Keyboard.h"
 
 #include "common/AnsiCodec.h"
-#include "playback/CapsLock.h"
 #include "playback/PlatformKeyboard.h"
+#include "playback/held/CapsLock.h"
 
 #include <windows.h>
 

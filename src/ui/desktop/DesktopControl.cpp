@@ -1,7 +1,7 @@
 #include "ui/desktop/DesktopControl.h"
 
 #include "history/DataFolder.h"
-#include "playback/KeysDown.h"
+#include "playback/held/KeysDown.h"
 #include "recognition/Modes.h"
 #include "recognition/SpeechListBox.h"
 #include "ui/General.h"

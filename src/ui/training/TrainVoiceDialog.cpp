@@ -1,9 +1,9 @@
 #include "ui/training/TrainVoiceDialog.h"
 
 #include "recognition/adaptation/TrainedVoice.h"
-#include "recognition/audio/MicrophoneInput.h"
 #include "recognition/audio/PcmConverter.h"
 #include "recognition/audio/WavFile.h"
+#include "recognition/audio/backends/MicrophoneInput.h"
 #include "ui/training/TrainingSentences.h"
 
 #include <QCloseEvent>

@@ -3,9 +3,9 @@
 #include "common/ExitActions.h"
 #include "recognition/Modes.h"
 #include "ui/General.h"
+#include "ui/status/StatusText.h"
 #include "ui/tray/ModeIcon.h"
 #include "ui/window/Form1.h"
-#include "ui/window/StatusText.h"
 
 #include <QCoreApplication>
 #include <QCursor>

@@ -6,16 +6,16 @@
 #include "recognition/Modes.h"
 #include "recognition/SpeechListBox.h"
 #include "ui/General.h"
+#include "ui/commands/WordTest.h"
 #include "ui/desktop/DesktopControl.h"
 #include "ui/help/Form3.h"
 #include "ui/help/HelpCommands.h"
 #include "ui/microphone/MicrophoneMenu.h"
+#include "ui/status/StatusLine.h"
 #include "ui/training/VoiceTrainingMenu.h"
 #include "ui/tray/SysTrayModule.h"
-#include "ui/window/StatusLine.h"
 #include "ui/window/SystemChordCheck.h"
 #include "ui/window/WindowHandlers.h"
-#include "ui/window/WordTest.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -4,9 +4,9 @@
 
 #include "history/DailyLog.h"
 #include "ui/AppState.h"
-#include "ui/window/CommandBox.h"
+#include "ui/commands/CommandBox.h"
+#include "ui/status/StatusText.h"
 #include "ui/window/ListBox.h"
-#include "ui/window/StatusText.h"
 
 #include <QLabel>
 #include <QMainWindow>

@@ -8,9 +8,9 @@
 #include "ui/General.h"
 #include "ui/desktop/DesktopControl.h"
 #include "ui/microphone/MicrophoneMenu.h"
+#include "ui/status/StatusLine.h"
 #include "ui/training/VoiceTrainingMenu.h"
 #include "ui/tray/SysTrayModule.h"
-#include "ui/window/StatusLine.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 #include "ui/window/Form1.h"
 
 #include "ui/General.h"
-#include "ui/window/WordTest.h"
+#include "ui/commands/WordTest.h"
 
 void Form1::MnuTestWord_Click()
 {

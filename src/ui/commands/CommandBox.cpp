@@ -1,7 +1,7 @@
-#include "ui/window/CommandBox.h"
+#include "ui/commands/CommandBox.h"
 
-#include "ui/window/KeyRecording.h"
-#include "ui/window/RecordKeysDialog.h"
+#include "ui/commands/KeyRecording.h"
+#include "ui/commands/RecordKeysDialog.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>

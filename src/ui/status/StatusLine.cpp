@@ -1,6 +1,6 @@
-#include "ui/window/StatusLine.h"
+#include "ui/status/StatusLine.h"
 
-#include "ui/window/StatusText.h"
+#include "ui/status/StatusText.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,4 +1,4 @@
-#include "recognition/audio/PulseMicrophoneInput.h"
+#include "recognition/audio/backends/PulseMicrophoneInput.h"
 
 #include "recognition/audio/PcmConverter.h"
 

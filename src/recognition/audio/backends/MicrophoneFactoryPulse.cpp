@@ -1,8 +1,8 @@
 #include "recognition/audio/MicrophoneFactory.h"
 
-#include "recognition/audio/MicrophoneInput.h"
+#include "recognition/audio/backends/PulseMicrophoneInput.h"
 
 AudioInput *newMicrophoneInput(const QByteArray &deviceId)
 {
-    return new MicrophoneInput(deviceId);
+    return new PulseMicrophoneInput(deviceId);
 }

@@ -1,4 +1,4 @@
-#include "ui/window/StatusText.h"
+#include "ui/status/StatusText.h"
 
 #include <algorithm>
 #include <cmath>

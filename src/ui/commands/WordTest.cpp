@@ -1,4 +1,4 @@
-#include "ui/window/WordTest.h"
+#include "ui/commands/WordTest.h"
 
 #include "ui/desktop/GlobalHotkey.h"
 

@@ -1,4 +1,4 @@
-#include "playback/KeysDown.h"
+#include "playback/held/KeysDown.h"
 
 #include "common/ExitActions.h"
 

@@ -1,4 +1,4 @@
-#include "recognition/audio/MicrophoneInput.h"
+#include "recognition/audio/backends/MicrophoneInput.h"
 
 #include <QAudioSource>
 #include <QMediaDevices>

@@ -1,8 +1,8 @@
 #include "recognition/audio/MicrophoneFactory.h"
 
-#include "recognition/audio/PulseMicrophoneInput.h"
+#include "recognition/audio/backends/MicrophoneInput.h"
 
 AudioInput *newMicrophoneInput(const QByteArray &deviceId)
 {
-    return new PulseMicrophoneInput(deviceId);
+    return new MicrophoneInput(deviceId);
 }

@@ -4,7 +4,7 @@
 // the recording, Enter and Escape too, so the dialog is ended with the mouse:
 // "Insert" hands the text to the command box, "Cancel" drops it.
 
-#include "ui/window/KeyRecording.h"
+#include "ui/commands/KeyRecording.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "ui/window/RecordKeysDialog.h"
+#include "ui/commands/RecordKeysDialog.h"
 
 #include <QDialogButtonBox>
 #include <QKeyEvent>

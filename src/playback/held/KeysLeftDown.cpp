@@ -1,8 +1,8 @@
-#include "playback/KeysLeftDown.h"
+#include "playback/held/KeysLeftDown.h"
 
-#include "playback/KeysDown.h"
 #include "playback/PlatformKeyboard.h"
 #include "playback/QtPlayback.h"
+#include "playback/held/KeysDown.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "ui/window/KeyRecording.h"
+#include "ui/commands/KeyRecording.h"
 
 #include <Qt>
 
