@@ -28,25 +28,23 @@ class TestKeysLeftDown : public QObject {
 private slots:
     void cleanup() { playback::setKeyboardBackend(nullptr); }
 
-    void theFileNamesTheKeysWhileTheyAreDown()
+    void theFileNamesWhatIsDownWhileItIsDown_data()
     {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("Keys Down.dat");
-        playback::keepKeysDownIn(path);
-        auto keyboard = std::make_shared<playback::RecorderKeyboard>();
-        playback::setKeyboardBackend(keyboard);
-        QList<QByteArray> seen;
-        keyboard->setEventObserver([&](const KeyEvent &) { seen << contents(path); });
-        PlayCommand(QStringLiteral("\u00AChd\u00ACs+w\u00ACp1\u00AChu"));
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QList<QByteArray>>("expected");
         // A key is in the file before it goes down, and until it is up.
-        const QList<QByteArray> expected{"160 42 0\r\n", "160 42 0\r\n87 17 0\r\n", "160 42 0\r\n87 17 0\r\n",
-                                         "160 42 0\r\n"};
-        QCOMPARE(seen, expected);
-        QVERIFY(!QFile::exists(path));
+        QTest::newRow("held Shift+W") << QStringLiteral("\u00AChd\u00ACs+w\u00ACp1\u00AChu")
+                                      << QList<QByteArray>{"160 42 0\r\n", "160 42 0\r\n87 17 0\r\n",
+                                                           "160 42 0\r\n87 17 0\r\n", "160 42 0\r\n"};
+        // A button likewise; the wheel has nothing to let go.
+        QTest::newRow("held button and a wheel notch")
+            << QStringLiteral("\u00AChd\u00ACml\u00ACwu\u00AChu")
+            << QList<QByteArray>{"1 0 65536\r\n", "1 0 65536\r\n", "1 0 65536\r\n"};
     }
-
-    void aHeldMouseButtonIsNamedToo()
+    void theFileNamesWhatIsDownWhileItIsDown()
     {
+        QFETCH(QString, command);
+        QFETCH(QList<QByteArray>, expected);
         QTemporaryDir dir;
         const QString path = dir.filePath("Keys Down.dat");
         playback::keepKeysDownIn(path);
@@ -54,10 +52,7 @@ private slots:
         playback::setKeyboardBackend(keyboard);
         QList<QByteArray> seen;
         keyboard->setEventObserver([&](const KeyEvent &) { seen << contents(path); });
-        PlayCommand(QStringLiteral("\u00AChd\u00ACml\u00ACwu\u00AChu"));
-        // The button is named before it goes down and until it is up; the wheel
-        // has nothing to let go.
-        const QList<QByteArray> expected{"1 0 65536\r\n", "1 0 65536\r\n", "1 0 65536\r\n"};
+        PlayCommand(command);
         QCOMPARE(seen, expected);
         QVERIFY(!QFile::exists(path));
     }
