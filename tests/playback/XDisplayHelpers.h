@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QtTest>
 
+#include <functional>
+
 namespace xtest {
 
 // Switches the server's keyboard to XKB layouts ("us", "de", "us,de" for two
@@ -53,6 +55,29 @@ inline QStringList readLines(QProcess &process, int count, int timeoutMs = 30000
             lines << QString::fromUtf8(process.readLine()).trimmed();
     }
     return lines;
+}
+
+// Starts a probe client, waits for its "ready", runs act (the playback) and
+// returns the next count lines the probe printed; a probe that does not start
+// gives one line that says so, which no expectation matches.
+inline QStringList probeLinesAfter(const QString &probePath, const std::function<void()> &act, int count)
+{
+    QProcess probe;
+    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    probe.start(probePath, {});
+    if (!probe.waitForStarted())
+        return {QStringLiteral("the probe %1 did not start").arg(probePath)};
+    const QStringList ready = readLines(probe, 1);
+    if (ready != QStringList{QStringLiteral("ready")}) {
+        probe.kill();
+        probe.waitForFinished();
+        return {QStringLiteral("the probe %1 said %2 instead of ready").arg(probePath, ready.join(u' '))};
+    }
+    act();
+    const QStringList seen = readLines(probe, count);
+    probe.kill();
+    probe.waitForFinished();
+    return seen;
 }
 
 } // namespace xtest

@@ -177,16 +177,8 @@ void TestX11Events::clientSeesEvents()
     QFETCH(QStringList, events);
 
     QVERIFY(setKeyboard(layout));
-    QProcess probe;
-    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    probe.start(QStringLiteral(KEY_PROBE_PATH), {});
-    QVERIFY(probe.waitForStarted());
-    QCOMPARE(xtest::readLines(probe, 1), QStringList{"ready"});
-
-    PlayCommand(command);
-    const QStringList seen = xtest::readLines(probe, events.size());
-    probe.kill();
-    probe.waitForFinished();
+    const QStringList seen = xtest::probeLinesAfter(
+        QStringLiteral(KEY_PROBE_PATH), [&] { PlayCommand(command); }, events.size());
     QCOMPARE(seen, events);
 }
 

@@ -43,16 +43,8 @@ void TestX11Mouse::clientSeesButtons()
 {
     QFETCH(QString, command);
     QFETCH(QStringList, events);
-    QProcess probe;
-    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    probe.start(QStringLiteral(MOUSE_PROBE_PATH), {});
-    QVERIFY(probe.waitForStarted());
-    QCOMPARE(xtest::readLines(probe, 1), QStringList{"ready"});
-
-    PlayCommand(command);
-    const QStringList seen = xtest::readLines(probe, events.size());
-    probe.kill();
-    probe.waitForFinished();
+    const QStringList seen = xtest::probeLinesAfter(
+        QStringLiteral(MOUSE_PROBE_PATH), [&] { PlayCommand(command); }, events.size());
     QCOMPARE(seen, events);
 }
 
