@@ -47,6 +47,7 @@ constexpr std::array<SpecialKey, 4> kModifierCodes{{
 struct Pending {
     std::vector<std::uint8_t> modifiers; // in the order written, each once
     bool hold = false;
+    bool release = false; // ¬hr: the next key item lets go of its held key
 };
 
 // A modifier as the keys it presses: a chord's Shift, Ctrl, Alt or Windows key,
@@ -146,8 +147,8 @@ KeyItem itemOf(Keyboard &keyboard, const std::vector<std::uint8_t> &chord, const
     return item;
 }
 
-// Keys held down by ¬hd, each with the modifiers that went down with it; they
-// are let go of in groups, the latest first.
+// Keys held down by ¬hd, each with the modifiers that went down with it; ¬hu
+// lets go of them all in groups, the latest first, ¬hr of one group.
 class HeldKeys {
 public:
     explicit HeldKeys(Keyboard &keyboard) : m_keyboard(keyboard) {}
@@ -159,40 +160,64 @@ public:
     // The key went down held, with the modifiers given, which were not held yet.
     void add(const KeyItem &item, std::vector<Modifier> modifiers)
     {
-        std::vector<KeyEvent> release;
+        Group group{item.key.virtualKey, {}, std::move(modifiers)};
         if (item.keyUp)
-            release.push_back(*item.keyUp);
-        const std::vector<KeyEvent> up = releasesOf(modifiers);
-        release.insert(release.end(), up.begin(), up.end());
+            group.release.push_back(*item.keyUp);
+        const std::vector<KeyEvent> up = releasesOf(group.modifiers);
+        group.release.insert(group.release.end(), up.begin(), up.end());
         for (const SendKeys::Stroke &next : item.then) {
-            release.insert(release.end(), next.press.begin(), next.press.end());
-            release.insert(release.end(), next.release.begin(), next.release.end());
+            group.release.insert(group.release.end(), next.press.begin(), next.press.end());
+            group.release.insert(group.release.end(), next.release.begin(), next.release.end());
         }
-        m_releases.push_back(std::move(release));
-        m_keys.push_back(item.key.virtualKey);
-        m_modifiers.insert(m_modifiers.end(), modifiers.begin(), modifiers.end());
+        m_groups.push_back(std::move(group));
+        refreshModifiers();
     }
-    bool empty() const { return m_releases.empty(); }
+    bool empty() const { return m_groups.empty(); }
     bool holds(std::uint8_t virtualKey) const
     {
-        return std::find(m_keys.begin(), m_keys.end(), virtualKey) != m_keys.end();
+        return std::any_of(m_groups.begin(), m_groups.end(),
+                           [virtualKey](const Group &g) { return g.key == virtualKey; });
     }
     const std::vector<Modifier> &modifiers() const { return m_modifiers; }
     void releaseAll()
     {
-        m_keys.clear();
-        m_modifiers.clear();
-        while (!m_releases.empty()) {
-            const std::vector<KeyEvent> release = std::move(m_releases.back());
-            m_releases.pop_back();
-            SendKeys::send(m_keyboard, release);
+        while (!m_groups.empty()) {
+            const Group group = std::move(m_groups.back());
+            m_groups.pop_back();
+            refreshModifiers();
+            SendKeys::send(m_keyboard, group.release);
         }
+    }
+    // Lets go of the held key and of the modifiers that went down with it;
+    // false when the key is not held.
+    bool release(std::uint8_t virtualKey)
+    {
+        const auto it = std::find_if(m_groups.rbegin(), m_groups.rend(),
+                                     [virtualKey](const Group &g) { return g.key == virtualKey; });
+        if (it == m_groups.rend())
+            return false;
+        const Group group = std::move(*it);
+        m_groups.erase(std::next(it).base());
+        refreshModifiers();
+        SendKeys::send(m_keyboard, group.release);
+        return true;
     }
 
 private:
+    struct Group {
+        std::uint8_t key;
+        std::vector<KeyEvent> release;
+        std::vector<Modifier> modifiers;
+    };
+    void refreshModifiers()
+    {
+        m_modifiers.clear();
+        for (const Group &g : m_groups)
+            m_modifiers.insert(m_modifiers.end(), g.modifiers.begin(), g.modifiers.end());
+    }
+
     Keyboard &m_keyboard;
-    std::vector<std::vector<KeyEvent>> m_releases;
-    std::vector<std::uint8_t> m_keys;
+    std::vector<Group> m_groups;       // in the order they went down
     std::vector<Modifier> m_modifiers; // down with the held keys, in the order they went down
 };
 
@@ -262,6 +287,15 @@ void sendKeyItem(Player &player, const std::optional<SendKeys::Stroke> &key)
     const Pending taken = std::exchange(player.pending, {});
     if (!key)
         return;
+    if (taken.release) {
+        // A key that is not held is up already: nothing to send.
+        const std::uint8_t virtualKey = key->press.back().virtualKey;
+        if (player.held.release(virtualKey)) {
+            player.lastKey = virtualKey;
+            player.sinceLastTap = 0;
+        }
+        return;
+    }
     play(player, itemOf(player.keyboard, taken.modifiers, *key), taken.hold);
 }
 
@@ -296,6 +330,11 @@ bool isHoldCode(std::u16string_view code)
 bool isReleaseCode(std::u16string_view code)
 {
     return codeIs(code, u"hu");
+}
+
+bool isReleaseOneCode(std::u16string_view code)
+{
+    return codeIs(code, u"hr");
 }
 
 std::optional<int> pauseCode(std::u16string_view code)
@@ -358,6 +397,8 @@ void PlayCommand(std::u16string text, playback::Keyboard &keyboard, playback::Pa
                 player.pending.hold = true;
             } else if (isReleaseCode(code)) {
                 player.held.releaseAll();
+            } else if (isReleaseOneCode(code)) {
+                player.pending.release = true;
             } else if (const auto pause = pauseCode(code)) {
                 player.wait(*pause);
             } else if (const auto mouse = mouseCode(code)) {

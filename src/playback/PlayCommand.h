@@ -31,6 +31,10 @@
 //                        what is typed meanwhile goes on top of the held keys
 //                        and lets go of none of them (a held Shift shifts it);
 //   "hu"                 lets go of every key held, the latest first;
+//   "hr"                 the next key item is not typed: it names a held key
+//                        to let go of alone, with the modifiers that went down
+//                        with it ("¬hdw¬hda¬hrw" keeps A down); nothing when
+//                        that key is not held;
 //   "p1" .. "p9"         pauses 100 .. 900 ms, beyond the escape's own 50 ms.
 // The mouse codes "ml" "mr" "mm" "wu" "wd" are key items too (MouseCodes.h).
 
@@ -58,7 +62,10 @@ bool isEnterCode(std::u16string_view code);
 // kVkLeftMenu or kVkLeftWindows.
 std::optional<int> modifierCode(std::u16string_view code);
 bool isHoldCode(std::u16string_view code);    // "hd"
-bool isReleaseCode(std::u16string_view code); // "hu"
+bool isReleaseCode(std::u16string_view code); // "hu": lets go of every held key
+// "hr": the next key item lets go of that key alone, if it is held (with the
+// modifiers that went down with it); it sends nothing when the key is not held.
+bool isReleaseOneCode(std::u16string_view code);
 // The milliseconds of a pause code ("p1" .. "p9").
 std::optional<int> pauseCode(std::u16string_view code);
 

@@ -415,6 +415,22 @@ void TestPlayCommand::newCodes_data()
         << "us"
         << "\u00AChd`017`018\u00AChu"
         << "Y W50 Y W50 11/1d/1 Y W50 12/38/1 W50 12/38/3 Y W50 11/1d/3";
+    QTest::newRow("\u00AChr lets go of one held key; the other stays down until \u00AChu")
+        << "us"
+        << "\u00AChdw\u00AChda\u00AChrw\u00ACp1\u00AChu"
+        << "Y W50 Y W25 57/11/0 Y W50 Y W25 41/1e/0 Y W50 Y W25 57/11/2 Y W50 W100 Y W50 41/1e/2";
+    QTest::newRow("\u00AChr lets go of the key the chord held with it, and of its Shift")
+        << "us"
+        << "\u00AChd\u00ACs+w\u00AChdx\u00AChrW"
+        << "Y W50 Y W50 Y W25 " + shiftDown + " 57/11/0 Y W50 Y W25 58/2d/0 Y W50 Y W25 57/11/2 " + shiftUp +
+               " 58/2d/2";
+    QTest::newRow("\u00AChr of a key that is not held sends nothing") << "us"
+                                                                      << "\u00AChrwa"
+                                                                      << "Y W50 Y W25 " + a;
+    QTest::newRow("a key let go of by \u00AChr stays up a tap's length before it is typed")
+        << "us"
+        << "\u00AChdw\u00AChrww"
+        << "Y W50 Y W25 57/11/0 Y W50 Y W25 57/11/2 Y W25 W25 57/11/0 W50 57/11/2";
     QTest::newRow("\u00AChu with nothing held") << "us"
                                                 << "\u00AChu"
                                                 << "Y W50";
@@ -479,6 +495,9 @@ void TestPlayCommand::mouseCodes_data()
     QTest::newRow("\u00AChd\u00ACml holds the button until \u00AChu")
         << "\u00AChd\u00ACmla\u00AChu"
         << "Y W50 Y W50 " + leftDown + " " + a + " Y W50 " + leftUp;
+    QTest::newRow("\u00AChr lets go of the earlier of a held key and a held button, then of the button")
+        << "\u00AChd\u00ACup\u00AChd\u00ACml\u00AChr\u00ACup\u00AChr\u00ACml"
+        << "Y W50 Y W50 26/48/1 Y W50 Y W50 " + leftDown + " Y W50 Y W50 26/48/3 Y W50 Y W50 " + leftUp;
     QTest::newRow("a held button is let go at the end") << "\u00AChd\u00ACml"
                                                         << "Y W50 Y W50 " + leftDown + " W50 " + leftUp;
     QTest::newRow("\u00ACmx and \u00ACwx are no codes") << "\u00ACmx\u00ACwxa"
