@@ -39,6 +39,7 @@ const std::vector<CommandCode> &commandCodes()
         {N + "w+", QStringLiteral("the Windows key held around the next key")},
         {N + "hd", QStringLiteral("holds the next key down until ¬hu")},
         {N + "hu", QStringLiteral("lets go of every held key")},
+        {N + "hr", QStringLiteral("lets go of the next key alone, if it is held (¬hdw¬hda¬hrw keeps A down)")},
         {N + "p1", QStringLiteral("waits 100 ms (¬p2 ... ¬p9: 200 ... 900 ms)")},
         {N + "ml", QStringLiteral("left mouse click")},
         {N + "mr", QStringLiteral("right mouse click")},
@@ -114,6 +115,12 @@ QString KeyRecording::itemOf(int qtKey, int modifiers, const QString &text)
     const bool win = modifiers & Qt::MetaModifier;
     const bool shift = modifiers & Qt::ShiftModifier;
     const QString special = specialCode(qtKey);
+    // AltGr: Windows reports it as Ctrl+Alt. A Ctrl+Alt key that types a
+    // character other than its own letter or digit typed it with AltGr, and the
+    // command types that character (on any layout that has it).
+    if (ctrl && alt && !win && special.isEmpty() && text.size() == 1 && text[0].isPrint() &&
+        !(text[0].unicode() < 0x80 && text[0].isLetterOrNumber() && text[0].toUpper().unicode() == qtKey))
+        return text;
     QString chord;
     if (ctrl)
         chord += N + "c+";
@@ -148,14 +155,25 @@ void KeyRecording::press(int physical, int qtKey, int modifiers, const QString &
     const QString item = itemOf(qtKey, modifiers, text);
     if (item.isEmpty())
         return;
-    // The keys still down are held while this one is typed.
+    m_beforeLastPress = State{m_down, m_letGo, m_text};
+    m_lastPressed = physical;
+    // Keys let go of since come before this one goes down.
+    for (const Down &d : m_letGo)
+        m_text += N + "hr" + d.item;
+    m_letGo.clear();
+    holdKeysDown();
+    m_down.push_back({physical, item});
+}
+
+void KeyRecording::holdKeysDown()
+{
+    // The keys still down are held while the next one goes down or comes up.
     for (Down &d : m_down) {
         if (!d.held) {
             m_text += N + "hd" + d.item;
             d.held = true;
         }
     }
-    m_down.push_back({physical, item});
 }
 
 void KeyRecording::release(int physical, bool autoRepeat)
@@ -165,17 +183,55 @@ void KeyRecording::release(int physical, bool autoRepeat)
     const auto it = std::find_if(m_down.begin(), m_down.end(), [physical](const Down &d) { return d.key == physical; });
     if (it == m_down.end())
         return;
-    const bool held = it->held;
-    if (!held)
-        m_text += it->item;
+    m_lastPressed = -1;
+    const Down key = *it;
+    const bool latest = std::next(it) == m_down.end();
     m_down.erase(it);
-    // The hold ends when the last held key is up.
-    if (held && std::none_of(m_down.begin(), m_down.end(), [](const Down &d) { return d.held; }))
+    if (!key.held) {
+        // The latest key pressed, typed on top of any held ones.
+        m_text += key.item;
+        return;
+    }
+    // ¬hu lets go of the held keys the latest first. A key let go of in that
+    // order waits for it; one let go of while a key pressed after it is still
+    // down is named by ¬hr at once, after that key has gone down.
+    if (latest) {
+        m_letGo.push_back(key);
+    } else {
+        holdKeysDown();
+        for (const Down &d : m_letGo)
+            m_text += N + "hr" + d.item;
+        m_letGo.clear();
+        m_text += N + "hr" + key.item;
+    }
+    if (m_down.empty()) {
+        m_letGo.clear();
         m_text += N + "hu";
+    }
+}
+
+QString KeyRecording::text() const
+{
+    // The keys still down count as let go of now, the latest first.
+    KeyRecording ended = *this;
+    while (!ended.m_down.empty())
+        ended.release(ended.m_down.back().key, false);
+    return ended.m_text;
+}
+
+bool KeyRecording::withdrawPress(int physical)
+{
+    if (m_lastPressed != physical || !m_beforeLastPress)
+        return false;
+    m_down = m_beforeLastPress->down;
+    m_letGo = m_beforeLastPress->letGo;
+    m_text = m_beforeLastPress->text;
+    m_beforeLastPress.reset();
+    m_lastPressed = -1;
+    return true;
 }
 
 void KeyRecording::clear()
 {
-    m_down.clear();
-    m_text.clear();
+    *this = KeyRecording();
 }

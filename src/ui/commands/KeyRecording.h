@@ -2,11 +2,14 @@
 // Record Keys: key presses and releases turned into the text of a command that
 // plays them back. A key typed on its own is its character or its "¬" code; a
 // key pressed with Ctrl, Alt or the Windows key is a chord ("¬c+s"); a key still
-// down when another key goes down is held ("¬hdw" ... "¬hu"). Modifiers alone,
-// and a held key's repeats, add nothing.
+// down when another key goes down or comes up is held ("¬hdw" ... "¬hu"), and a
+// held key let go of before a key pressed after it is let go of alone ("¬hrw").
+// A character typed with AltGr (Ctrl+Alt on Windows) is that character. Modifiers
+// alone, and a held key's repeats, add nothing.
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 struct CommandCode {
@@ -25,7 +28,11 @@ public:
     // Qt::KeyboardModifiers as an int.
     void press(int physical, int qtKey, int modifiers, const QString &text, bool autoRepeat);
     void release(int physical, bool autoRepeat);
-    QString text() const { return m_text; }
+    // The command so far, the keys still down taken as let go of now.
+    QString text() const;
+    // Takes back the press of the key if it is the last thing recorded: the
+    // key that ends the recording is no part of it. False when it is not.
+    bool withdrawPress(int physical);
     void clear();
 
     // The "¬" code of a key that types no character, empty when it has none.
@@ -37,9 +44,17 @@ private:
         QString item; // what the key adds: a character, a code, a chord
         bool held = false;
     };
+    struct State {
+        std::vector<Down> down, letGo;
+        QString text;
+    };
     static bool isModifier(int qtKey);
     static QString itemOf(int qtKey, int modifiers, const QString &text);
+    void holdKeysDown();
 
-    std::vector<Down> m_down;
+    std::vector<Down> m_down;  // in the order they went down
+    std::vector<Down> m_letGo; // held keys up already, in that order, that the next ¬hu lets go of
     QString m_text;
+    int m_lastPressed = -1;
+    std::optional<State> m_beforeLastPress;
 };

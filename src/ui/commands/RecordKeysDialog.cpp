@@ -23,7 +23,8 @@ RecordKeysDialog::RecordKeysDialog(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     auto *prompt = new QLabel(QStringLiteral("Press the keys the command is to type, as you would in the game: "
                                              "chords with Ctrl, Alt or the Windows key, and keys held down while "
-                                             "others are pressed. Then click Insert."),
+                                             "others are pressed. Then hold Enter to insert them, or hold Esc to "
+                                             "cancel; a short press of Enter or Esc is recorded like any key."),
                               this);
     prompt->setWordWrap(true);
     layout->addWidget(prompt);
@@ -33,6 +34,9 @@ RecordKeysDialog::RecordKeysDialog(QWidget *parent) : QDialog(parent)
     m_shown->setReadOnly(true);
     m_shown->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(m_shown);
+    m_state = new QLabel(this);
+    m_state->setObjectName(QStringLiteral("RecordingState"));
+    layout->addWidget(m_state);
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *insert = buttons->addButton(QStringLiteral("Insert"), QDialogButtonBox::AcceptRole);
     QPushButton *clear = buttons->addButton(QStringLiteral("Clear"), QDialogButtonBox::ResetRole);
@@ -46,6 +50,8 @@ RecordKeysDialog::RecordKeysDialog(QWidget *parent) : QDialog(parent)
     connect(clear, &QPushButton::clicked, this, [this] {
         m_recording.clear();
         m_shown->clear();
+        m_ending = Ending::None;
+        m_state->clear();
     });
     layout->addWidget(buttons);
     resize(380, sizeHint().height());
@@ -68,6 +74,8 @@ bool RecordKeysDialog::event(QEvent *event)
 void RecordKeysDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    m_ending = Ending::None;
+    m_state->clear();
     grabKeyboard();
 }
 
@@ -79,14 +87,34 @@ void RecordKeysDialog::hideEvent(QHideEvent *event)
 
 void RecordKeysDialog::keyPressEvent(QKeyEvent *event)
 {
-    m_recording.press(physicalKey(event), event->key(), int(event->modifiers()), event->text(), event->isAutoRepeat());
-    m_shown->setText(m_recording.text());
     event->accept();
+    const int key = physicalKey(event);
+    if (m_ending != Ending::None)
+        return;
+    // Enter or Esc held down, with nothing pressed since: its press is taken
+    // back, and the dialog ends when it comes up, so that none of its repeats
+    // reach the command box.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (event->isAutoRepeat() && (enter || event->key() == Qt::Key_Escape) && m_recording.withdrawPress(key)) {
+        m_ending = enter ? Ending::Insert : Ending::Cancel;
+        m_endingKey = key;
+        m_state->setText(enter ? QStringLiteral("Let go of Enter to insert.")
+                               : QStringLiteral("Let go of Esc to cancel."));
+        m_shown->setText(m_recording.text());
+        return;
+    }
+    m_recording.press(key, event->key(), int(event->modifiers()), event->text(), event->isAutoRepeat());
+    m_shown->setText(m_recording.text());
 }
 
 void RecordKeysDialog::keyReleaseEvent(QKeyEvent *event)
 {
+    event->accept();
+    if (m_ending != Ending::None) {
+        if (physicalKey(event) == m_endingKey && !event->isAutoRepeat())
+            m_ending == Ending::Insert ? accept() : reject();
+        return;
+    }
     m_recording.release(physicalKey(event), event->isAutoRepeat());
     m_shown->setText(m_recording.text());
-    event->accept();
 }
