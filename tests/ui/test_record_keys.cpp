@@ -94,6 +94,8 @@ private slots:
     void keysBecomeTheCommandThatPlaysThem();
     void enterOrEscHeldEndsTheRecording_data();
     void enterOrEscHeldEndsTheRecording();
+    void ctrlAltKeysAsWindowsReportsThem_data();
+    void ctrlAltKeysAsWindowsReportsThem();
 };
 
 void TestRecordKeys::keysBecomeTheCommandThatPlaysThem_data()
@@ -224,6 +226,44 @@ void TestRecordKeys::enterOrEscHeldEndsTheRecording()
         QVERIFY(xdotool({"keyup", "w"}));
     QTRY_VERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), inserted ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    QCOMPARE(dialog.recorded(), text);
+}
+
+// Windows reports AltGr as Ctrl+Alt: the key events of a German AltGr+Q carry
+// both modifiers and the text "@", a real Ctrl+Alt chord no character (or the
+// key's own). These are the events Qt makes there, sent to the dialog as they are.
+void TestRecordKeys::ctrlAltKeysAsWindowsReportsThem_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("keyText");
+    QTest::addColumn<QString>("text");
+    const int ctrlAlt = int(Qt::ControlModifier | Qt::AltModifier);
+    const QString n = QStringLiteral("\u00AC");
+    QTest::newRow("German AltGr+Q: @") << int(Qt::Key_At) << ctrlAlt << "@"
+                                       << "@";
+    QTest::newRow("German AltGr+Q, named by its key: @") << int(Qt::Key_Q) << ctrlAlt << "@"
+                                                         << "@";
+    QTest::newRow("German AltGr+E: \u20AC") << int(Qt::Key_E) << ctrlAlt << "\u20AC"
+                                            << "\u20AC";
+    QTest::newRow("Ctrl+Alt+Shift+7 with no character: a chord")
+        << int(Qt::Key_7) << int(ctrlAlt | Qt::ShiftModifier) << "" << n + "s+" + n + "c+" + n + "a+7";
+    QTest::newRow("Ctrl+Alt+Q on a US layout: a chord") << int(Qt::Key_Q) << ctrlAlt << "" << n + "c+" + n + "a+q";
+    QTest::newRow("Ctrl+Alt+1 with its own digit: a chord") << int(Qt::Key_1) << ctrlAlt << "1" << n + "c+" + n + "a+1";
+    QTest::newRow("Ctrl+Alt+Del: a chord") << int(Qt::Key_Delete) << ctrlAlt << "" << n + "c+" + n + "a+" + n + "de";
+}
+
+void TestRecordKeys::ctrlAltKeysAsWindowsReportsThem()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, keyText);
+    QFETCH(QString, text);
+    RecordKeysDialog dialog;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), 0x10, key, modifiers, keyText);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers), 0x10, key, modifiers, keyText);
+    QApplication::sendEvent(&dialog, &press);
+    QApplication::sendEvent(&dialog, &release);
     QCOMPARE(dialog.recorded(), text);
 }
 

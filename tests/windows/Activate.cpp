@@ -1,7 +1,7 @@
 // Brings a program's window to the foreground, as a click on it would, and
 // then types keys into it:  Activate TITLE [KEY...]
 // KEY is one character, "alt+" or "ctrl+" and one character (a menu's access
-// key, a shortcut), or "esc", "tab", "down".
+// key, a shortcut), or "esc", "tab", "down", "menu" (the context-menu key).
 // Exits 1 when no visible window has that title or it did not come to the front.
 #include <windows.h>
 
@@ -35,7 +35,7 @@ void type(const std::wstring &token)
     const struct {
         const wchar_t *name;
         BYTE virtualKey;
-    } named[] = {{L"esc", VK_ESCAPE}, {L"tab", VK_TAB}, {L"down", VK_DOWN}};
+    } named[] = {{L"esc", VK_ESCAPE}, {L"tab", VK_TAB}, {L"down", VK_DOWN}, {L"menu", VK_APPS}};
     for (const auto &n : named) {
         if (token == n.name) {
             key(n.virtualKey, true);
