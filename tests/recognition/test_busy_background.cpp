@@ -132,27 +132,46 @@ private slots:
         QCOMPARE(m_decoder.load(DecoderSettings{}), QString());
     }
 
-    // Each command, 4 s after the last, over voices that never stop (or over
-    // none): each is selected once, soon after it ends, and nothing else is.
+    // Each command, some seconds after the last, over voices that never stop
+    // (or over none): each is selected once, soon after it ends, and nothing
+    // else is; babble alone selects nothing. The first command may come before the babble has gone on long
+    // enough to be known for one: the utterance the front end's detector
+    // began with the babble is then cut to the speaker's own speech. A quieter
+    // babble is one that detector hears as speech most of the time, not all
+    // of it; each utterance starts the detector afresh, and commands in quick
+    // succession must not make the background look calm.
     void commandsOverBabble_data()
     {
         QTest::addColumn<double>("snrDb"); // the commands' level against the babble's; 0: no babble
-        QTest::newRow("babble 15 dB") << 15.0;
-        QTest::newRow("babble 20 dB") << 20.0;
-        QTest::newRow("quiet room") << 0.0;
+        QTest::addColumn<int>("rounds");   // times each command is said
+        QTest::addColumn<double>("gapS");  // from one command's end to the next one
+        QTest::addColumn<double>("leadS"); // the background alone before the first command
+        QTest::newRow("babble 15 dB") << 15.0 << 1 << 4.0 << 6.0;
+        QTest::newRow("babble 20 dB") << 20.0 << 1 << 4.0 << 6.0;
+        QTest::newRow("babble 15 dB, the first command 1.5 s in") << 15.0 << 1 << 4.0 << 1.5;
+        QTest::newRow("babble 25 dB, a command every 3 s") << 25.0 << 3 << 2.0 << 6.0;
+        QTest::newRow("quiet room") << 0.0 << 1 << 4.0 << 6.0;
+        QTest::newRow("babble alone for 30 s") << 15.0 << 0 << 0.0 << 30.0;
     }
     void commandsOverBabble()
     {
         QFETCH(double, snrDb);
-        const size_t gap = size_t(4 * kRate);
-        size_t length = 6 * kRate; // the background is heard alone first, as in a game under way
-        for (const auto &c : m_commands)
-            length += c.size() + gap;
+        QFETCH(int, rounds);
+        QFETCH(double, gapS);
+        QFETCH(double, leadS);
+        const size_t gap = size_t(gapS * kRate), lead = size_t(leadS * kRate);
+        std::vector<size_t> said; // which command, in order
+        for (int r = 0; r < rounds; ++r)
+            for (size_t i = 0; i < m_commands.size(); ++i)
+                said.push_back(i);
+        size_t length = lead; // the background is heard alone first, as in a game under way
+        for (const size_t i : said)
+            length += m_commands[i].size() + gap;
         std::vector<double> mix = snrDb > 0.0 ? babble(length) : std::vector<double>(length, 0.0);
         const double background = snrDb > 0.0 ? rms(clipped(mix)) : 3000.0;
         std::vector<Placed> placed;
-        size_t at = 6 * kRate;
-        for (size_t i = 0; i < m_commands.size(); ++i) {
+        size_t at = lead;
+        for (const size_t i : said) {
             const double gain = snrDb > 0.0 ? background * std::pow(10.0, snrDb / 20.0) / rms(m_commands[i]) : 1.0;
             addInto(mix, m_commands[i], at, gain);
             placed.push_back({int64_t(at + speechEnd(m_commands[i])), int(i)});

@@ -10,9 +10,10 @@ constexpr size_t kHistory = 400;         // 4 s of levels
 constexpr double kBackgroundShare = 0.2; // the background: the level a fifth of the frames stay under
 constexpr int kEstimateEvery = 10;       // frames
 // A frame this far above the background is the speaker's: a crowd of voices
-// stays within some 9 dB of its own lower fifth; speech near the microphone,
+// stays within some 9 dB of its own lower fifth, and its bursts (one talker's
+// word over the others) seldom go 2 dB beyond; speech near the microphone,
 // even 15 dB above the crowd on average, is louder in most of its frames.
-constexpr double kLoudDb = 9.0;
+constexpr double kLoudDb = 11.0;
 // Once started, speech goes on while frames stay this far above the
 // background: weak consonants between a phrase's words.
 constexpr double kOnDb = 7.0;
@@ -20,9 +21,10 @@ constexpr double kOnDb = 7.0;
 constexpr int kStartLoud = 4;
 constexpr int kStartOf = 6;
 // Busy: the front end heard speech in this share of the history; it stops
-// being busy below the lower share.
+// being busy below the lower share (a quieter crowd, one the front end's
+// detector hears as speech most of the time, not all of it, stays busy).
 constexpr double kBusyShare = 0.85;
-constexpr double kCalmShare = 0.6;
+constexpr double kCalmShare = 0.45;
 constexpr size_t kBusyFrames = 250;
 } // namespace
 
@@ -75,8 +77,10 @@ void SpeakerLevel::frame(double level, bool backgroundSpeech)
     const bool loud = level >= m_background + kLoudDb;
     m_recentLoud = (m_recentLoud << 1) | (loud ? 1u : 0u);
     m_quiet = level >= m_background + (m_speaking ? kOnDb : kLoudDb) ? 0 : m_quiet + 1;
-    if (!m_speaking && std::popcount(m_recentLoud & ((1u << kStartOf) - 1)) >= kStartLoud)
+    ++m_speakingFrames;
+    if (!m_speaking && std::popcount(m_recentLoud & ((1u << kStartOf) - 1)) >= kStartLoud) {
         m_speaking = true;
-    else if (m_speaking && m_quiet >= m_endFrames)
+        m_speakingFrames = kStartOf; // it began with the first of those frames
+    } else if (m_speaking && m_quiet >= m_endFrames)
         m_speaking = false;
 }

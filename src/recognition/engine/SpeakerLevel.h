@@ -28,6 +28,8 @@ public:
     // The speaker's own speech is going on (it started, and has not been
     // quieter than the background's threshold for the end's wait).
     bool speaking() const { return m_speaking; }
+    // Frames since the speaker's own speech started; 0 while they are not speaking.
+    int speakingFrames() const { return m_speaking ? m_speakingFrames : 0; }
     // Level of the background and of the newest frame, dB (of a 16-bit sample's square).
     double background() const { return m_background; }
     double level() const { return m_level; }
@@ -50,6 +52,7 @@ private:
     size_t m_filled = 0;       // samples of the newest frame so far
     uint32_t m_recentLoud = 0; // bit i: whether the frame i frames ago was loud
     int m_quiet = 0;           // frames since the last loud one
+    int m_speakingFrames = 0;  // frames since speech started
     bool m_speaking = false;
     bool m_busy = false;
 };

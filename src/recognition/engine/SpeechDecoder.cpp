@@ -40,6 +40,11 @@ constexpr double kBackgroundShare = 0.1;
 // Frames kept before the speaker's own speech starts over a busy background,
 // as the front end keeps them before the speech it detects.
 constexpr size_t kLeadInFrames = 20;
+// The front end's detector starts afresh with each utterance and needs this
+// many frames of speech before it says speech again (its start count, with
+// a margin): over a busy background its silence then says nothing about the
+// background, and does not count against its being busy.
+constexpr int64_t kDetectorRestartSamples = 25 * kRecogniserRate / 100;
 // Frames around a phrase's words that an utterance may hold besides them: the
 // detector's lead-in and its wait after the last word.
 constexpr int kAroundPhraseFrames = 60;
@@ -85,6 +90,7 @@ struct SpeechDecoder::Impl {
     int quietFrames = 0;         // frames since the last one near that peak
     int earlyDecodes = 0;        // of the utterance so far
     int64_t speechStart = 0;
+    int64_t utteranceStart = 0; // stream position where the front end started afresh
     int64_t holdUntil = -1;
     ComfortNoise comfort;
     VoicingDetector voicing;
@@ -147,6 +153,20 @@ struct SpeechDecoder::Impl {
                 ++quietFrames;
             }
         }
+    }
+    // The utterance from its last count frames on: what came before them
+    // was the background's.
+    void keepLast(int count)
+    {
+        if (tooLong || count >= utteranceFrames)
+            return;
+        searches.keepLast(count);
+        energies.erase(energies.begin(), energies.end() - std::min<ptrdiff_t>(count, ptrdiff_t(energies.size())));
+        peakEnergy = energies.empty() ? -1e9f : *std::max_element(energies.begin(), energies.end());
+        utteranceFrames = count;
+        quietFrames = 0;
+        decodedCurrent = false;
+        earlyDecodes = 0;
     }
     void decodeNow()
     {
@@ -292,6 +312,7 @@ void SpeechDecoder::startUtterance()
     d.utteranceFrames = 0;
     d.tooLong = false;
     d.earlyDecodes = 0;
+    d.utteranceStart = m_position;
 }
 
 std::vector<UtteranceResult> SpeechDecoder::feed(const int16_t *samples, size_t count)
@@ -310,9 +331,23 @@ std::vector<UtteranceResult> SpeechDecoder::feed(const int16_t *samples, size_t 
         // level tells where their speech is; else the front end does.
         const bool busy = d.speaker.busy(), speaking = d.speaker.speaking();
         d.process(samples + done, n, !busy || speaking);
-        d.speaker.feed(samples + done, n, d.searches.inSpeech());
+        const bool restarting = m_position - d.utteranceStart < kDetectorRestartSamples;
+        d.speaker.feed(samples + done, n, d.searches.inSpeech() || (restarting && busy));
         done += n;
         m_position += int64_t(n);
+        if (!busy && d.speaker.busy() && d.speechSeen) {
+            // The background has just turned out to talk on: the utterance
+            // the front end began is the background's up to the speaker's
+            // own speech, if they speak; else it is the background's alone.
+            if (d.speaker.speaking()) {
+                d.keepLast(d.speaker.speakingFrames() + int(kLeadInFrames));
+                d.speechStart = m_position - int64_t(d.utteranceFrames) * kRecogniserRate / 100;
+            } else {
+                d.searches.end();
+                startUtterance();
+            }
+            continue;
+        }
         const bool inSpeech = d.searches.inSpeech() && (!busy || speaking);
         if (inSpeech || d.speechSeen)
             d.voicedFrames += voiced; // only what the utterance itself holds

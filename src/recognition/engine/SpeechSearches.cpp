@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -473,6 +474,14 @@ void SpeechSearches::discard()
 {
     m_impl->utterance.clear();
     m_impl->utterance.shrink_to_fit();
+}
+
+void SpeechSearches::keepLast(int count)
+{
+    Impl &d = *m_impl;
+    const size_t keep = size_t(std::max(0, count)) * size_t(d.ncep);
+    if (keep < d.utterance.size())
+        d.utterance.erase(d.utterance.begin(), d.utterance.end() - ptrdiff_t(keep));
 }
 
 int SpeechSearches::frameCount() const

@@ -78,6 +78,8 @@ public:
     void feed(const float *frames, int count);
     // Forgets the frames fed since begin(); the front end goes on as it was.
     void discard();
+    // Forgets all but the last count frames fed since begin().
+    void keepLast(int count);
     int frameCount() const;
     // The results of every search on the frames fed since begin(), each
     // decoded with the utterance's own cepstral mean.
