@@ -119,6 +119,12 @@ void TestRecordKeys::keysBecomeTheCommandThatPlaysThem_data()
         << n + "up" + n + "lt" + n + "hm" + n + "pd" << 8;
     QTest::newRow("W held while A is typed")
         << "us" << QList<QStringList>{{"keydown", "w"}, {"key", "a"}, {"keyup", "w"}} << n + "hdwa" + n + "hu" << 4;
+    // A modifier tapped alone is a key of its own (crouch on Ctrl, walk on Alt).
+    QTest::newRow("Ctrl, Shift and Alt tapped alone")
+        << "us" << QList<QStringList>{{"key", "--delay", "30", "Control_L", "Shift_L", "Alt_L"}}
+        << "`017`016" + n + "sm" << 6;
+    QTest::newRow("Ctrl tapped while W is held")
+        << "us" << QList<QStringList>{w, {"key", "Control_L"}, wUp} << n + "hdw`017" + n + "hu" << 4;
     // Held keys let go of in another order than the latest first.
     QTest::newRow("W and A rolled: W up first")
         << "us" << QList<QStringList>{w, a, wUp, aUp} << n + "hdw" + n + "hda" + n + "hrw" + n + "hu" << 4;

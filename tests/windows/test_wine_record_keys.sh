@@ -50,7 +50,7 @@ press_keys() {
 # of the voice file (Windows-1252: ¬ is ac) | whether Test Word's playback is
 # compared with the same keys pressed into the recorder
 cases=(
-  'us|type --delay 60 a!;key ctrl+s;key F5;keydown w;keydown a;keyup w;keyup a|6121ac632b73ac6635ac686477ac686461ac687277ac6875|yes'
+  'us|type --delay 60 a!;key ctrl+s;key F5;keydown w;keydown a;keyup w;keyup a;key Control_L|6121ac632b73ac6635ac686477ac686461ac687277ac687560303137|yes'
   'de|key --delay 60 ISO_Level3_Shift+q b|4062|no'
 )
 

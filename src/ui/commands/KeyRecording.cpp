@@ -3,6 +3,7 @@
 #include <Qt>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -102,6 +103,20 @@ QString KeyRecording::specialCode(int qtKey)
     return {};
 }
 
+int KeyRecording::modifierOf(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Shift:
+        return Qt::ShiftModifier;
+    case Qt::Key_Control:
+        return Qt::ControlModifier;
+    case Qt::Key_Alt:
+        return Qt::AltModifier;
+    default:
+        return 0;
+    }
+}
+
 bool KeyRecording::isModifier(int qtKey)
 {
     return qtKey == Qt::Key_Shift || qtKey == Qt::Key_Control || qtKey == Qt::Key_Alt || qtKey == Qt::Key_AltGr ||
@@ -146,15 +161,43 @@ QString KeyRecording::itemOf(int qtKey, int modifiers, const QString &text)
     return {};
 }
 
+// Shift, Ctrl and Alt pressed and let go of with no other key: their own key.
+QString KeyRecording::loneModifierItem(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Shift:
+        return QStringLiteral("`016");
+    case Qt::Key_Control:
+        return QStringLiteral("`017");
+    case Qt::Key_Alt:
+        return N + "sm";
+    default:
+        return {};
+    }
+}
+
 void KeyRecording::press(int physical, int qtKey, int modifiers, const QString &text, bool autoRepeat)
 {
-    if (autoRepeat || isModifier(qtKey))
+    if (autoRepeat)
         return;
+    if (isModifier(qtKey)) {
+        // Alone so far, it may be tapped alone; with another modifier it is not.
+        const int others = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier) &
+                           ~modifierOf(qtKey);
+        m_loneModifier = m_loneModifier.key == 0 && others == 0 ? Down{physical, loneModifierItem(qtKey)} : Down{};
+        return;
+    }
+    m_loneModifier = {};
     if (std::any_of(m_down.begin(), m_down.end(), [physical](const Down &d) { return d.key == physical; }))
         return;
     const QString item = itemOf(qtKey, modifiers, text);
     if (item.isEmpty())
         return;
+    pressItem(physical, item);
+}
+
+void KeyRecording::pressItem(int physical, const QString &item)
+{
     m_beforeLastPress = State{m_down, m_letGo, m_text};
     m_lastPressed = physical;
     // Keys let go of since come before this one goes down.
@@ -180,6 +223,14 @@ void KeyRecording::release(int physical, bool autoRepeat)
 {
     if (autoRepeat)
         return;
+    if (m_loneModifier.key == physical) {
+        const Down tapped = std::exchange(m_loneModifier, {});
+        if (!tapped.item.isEmpty()) {
+            pressItem(tapped.key, tapped.item);
+            release(tapped.key, false);
+        }
+        return;
+    }
     const auto it = std::find_if(m_down.begin(), m_down.end(), [physical](const Down &d) { return d.key == physical; });
     if (it == m_down.end())
         return;

@@ -4,8 +4,9 @@
 // key pressed with Ctrl, Alt or the Windows key is a chord ("¬c+s"); a key still
 // down when another key goes down or comes up is held ("¬hdw" ... "¬hu"), and a
 // held key let go of before a key pressed after it is let go of alone ("¬hrw").
-// A character typed with AltGr (Ctrl+Alt on Windows) is that character. Modifiers
-// alone, and a held key's repeats, add nothing.
+// A character typed with AltGr (Ctrl+Alt on Windows) is that character. Shift,
+// Ctrl or Alt tapped alone is its own key ("`016", "`017", "¬sm"); a modifier in
+// a chord, AltGr and the lock keys alone, and a held key's repeats add nothing.
 
 #include <QString>
 
@@ -40,7 +41,7 @@ public:
 
 private:
     struct Down {
-        int key;      // physical
+        int key = 0;  // physical
         QString item; // what the key adds: a character, a code, a chord
         bool held = false;
     };
@@ -49,6 +50,9 @@ private:
         QString text;
     };
     static bool isModifier(int qtKey);
+    static int modifierOf(int qtKey); // the Qt::KeyboardModifier the key sets, 0 for none
+    static QString loneModifierItem(int qtKey);
+    void pressItem(int physical, const QString &item);
     static QString itemOf(int qtKey, int modifiers, const QString &text);
     void holdKeysDown();
 
@@ -57,4 +61,5 @@ private:
     QString m_text;
     int m_lastPressed = -1;
     std::optional<State> m_beforeLastPress;
+    Down m_loneModifier{}; // a modifier down with no other key yet (key 0: none)
 };
