@@ -199,6 +199,7 @@ void TestShippedFiles::guidesCoverTheCommandLanguage()
                           "Exit Tellwick",
                           "Restore Tellwick",
                           "Hide Tellwick",
+                          "History...",
                           "Logs",
                           "Recent.dat",
                           "Default.voi",

@@ -5,6 +5,7 @@
 #include "support/WidgetHelpers.h"
 #include "ui/help/Form3.h"
 #include "ui/help/HelpCommands.h"
+#include "ui/history/HistoryWindow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -150,7 +151,7 @@ void TestKeyboard::shortcutsAreShownInTheMenus()
         {form.MnuExit, QKeySequence(Qt::CTRL | Qt::Key_Q)},     {form.MnuHelp, QKeySequence(Qt::Key_F1)},
         {form.MnuHandsFree, QKeySequence(Qt::Key_F5)},          {form.MnuDisable, QKeySequence(Qt::Key_F6)},
         {form.MnuTestWord, QKeySequence(Qt::CTRL | Qt::Key_T)}, {form.MnuUndo, QKeySequence(Qt::CTRL | Qt::Key_Z)},
-        {form.MnuRedo, QKeySequence(Qt::CTRL | Qt::Key_Y)},
+        {form.MnuRedo, QKeySequence(Qt::CTRL | Qt::Key_Y)},     {form.MnuHistory, QKeySequence(Qt::CTRL | Qt::Key_H)},
     };
     for (const auto &[item, keys] : expected) {
         QCOMPARE(item->shortcut(), keys);
@@ -176,6 +177,7 @@ void TestKeyboard::shortcutsRunTheirCommands_data()
     QTest::newRow("Ctrl+N") << int(Qt::Key_N) << int(Qt::ControlModifier) << "new";
     QTest::newRow("Ctrl+O") << int(Qt::Key_O) << int(Qt::ControlModifier) << "open";
     QTest::newRow("F1") << int(Qt::Key_F1) << int(Qt::NoModifier) << "help";
+    QTest::newRow("Ctrl+H") << int(Qt::Key_H) << int(Qt::ControlModifier) << "history";
 }
 
 void TestKeyboard::shortcutsRunTheirCommands()
@@ -197,6 +199,8 @@ void TestKeyboard::shortcutsRunTheirCommands()
         type(Qt::Key_Escape);
     } else if (command == "open") {
         QCOMPARE(f.dialogs.fileFilters.size(), 1);
+    } else if (command == "history") {
+        QVERIFY(form.historyWindow() && form.historyWindow()->isVisible());
     } else {
         QCOMPARE(opener.requests.size(), 1);
         QCOMPARE(opener.requests.at(0).target, f.folder.file("Readme (Html)/index.htm"));

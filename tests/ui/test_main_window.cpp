@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(captions(form.MnuEdit), (QStringList{"&Undo", "&Redo"}));
         QCOMPARE(captions(form.MnuFile), (QStringList{"&New...", "&Open Existing", "-", "&Delete Current .voi", "-",
                                                       "&Recent Files", "-", "&Exit"}));
-        QCOMPARE(captions(form.MnuView), QStringList{"&Hide Tellwick"});
+        QCOMPARE(captions(form.MnuView), (QStringList{"&Hide Tellwick", "Hi&story..."}));
         QCOMPARE(captions(form.MnuActions),
                  (QStringList{"&Hands Free", "&Editor", "-", "&PCS...", "Test &Word", "-", "Listening &Key...",
                               "P&rogram of App/Game...", "-", "&Train My Voice...", "&Forget My Voice"}));

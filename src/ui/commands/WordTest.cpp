@@ -78,6 +78,7 @@ void WordTest::cancel()
         return;
     stopCounting();
     showOutcome(cancelledText(m_word));
+    emit tested(m_word, cancelledText(m_word), false, m_command);
     emit finished();
 }
 
@@ -99,13 +100,16 @@ void WordTest::tick()
     // Keys typed into Tellwick would edit the voice file: they go only elsewhere.
     if (m_ownWindowActive()) {
         showOutcome(ownWindowText(m_word));
+        emit tested(m_word, ownWindowText(m_word), false, m_command);
         emit finished();
         return;
     }
     const QString word = m_word;
-    m_notice(sentText(word)); // before playing: playback runs window events
-    m_player(m_command);
+    m_notice(sentText(word));          // before playing: playback runs window events
+    const QString command = m_command; // a test started during playback replaces it
+    m_player(command);
     showOutcome(sentText(word));
+    emit tested(word, sentText(word), true, command);
     emit finished();
 }
 

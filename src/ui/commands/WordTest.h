@@ -44,6 +44,9 @@ public:
 
 signals:
     void finished();
+    // The test ended: the word, the outcome the status line shows, and whether
+    // the command was typed.
+    void tested(const QString &word, const QString &outcome, bool sent, const QString &command);
 
 private:
     void tick();

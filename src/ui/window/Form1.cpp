@@ -49,7 +49,9 @@ static void initIconResource()
 Form1::Form1(const QString &programFolder, QWidget *parent) : Form1(programFolder, programFolder, parent) {}
 
 Form1::Form1(const QString &programFolder, const QString &dataFolder, QWidget *parent)
-    : QMainWindow(parent), m_programFolder(programFolder), m_dataFolder(dataFolder), m_log(dataFolder)
+    : QMainWindow(parent), m_programFolder(programFolder), m_dataFolder(dataFolder), m_log(dataFolder),
+      m_history(m_log.clock()),
+      m_historyRecorder(m_history, m_log.clock(), [this](const QString &line) { m_log.WriteLog(line); })
 {
     setWindowTitle(QStringLiteral("Tellwick"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -61,7 +63,10 @@ Form1::Form1(const QString &programFolder, const QString &dataFolder, QWidget *p
     m_general = std::make_unique<General>(*this);
     m_modesWindow = std::make_unique<Form1ModesWindow>(*this);
     m_modes = std::make_unique<Modes>(*m_modesWindow);
-    m_modes->setPlayer([](const QString &command) { PlayCommand(command); });
+    m_modes->setPlayer([this](const QString &command) {
+        m_historyRecorder.playing(command);
+        PlayCommand(command);
+    });
     m_chordCheck = std::make_unique<SystemChordCheck>(datafolder::filePath(dataFolder, datafolder::AcceptedChordsFile));
     m_modes->setStartCheck([this] { return m_chordCheck->mayPlay(this, m_state.CurrentVoiFile, m_state.AppWord); });
     m_tray = std::make_unique<SysTrayModule>(*this);
@@ -81,6 +86,7 @@ Form1::Form1(const QString &programFolder, const QString &dataFolder, QWidget *p
     m_opener = m_desktopOpener.get();
     connectHandlers();
     connectStatus();
+    connectHistory();
 }
 
 Form1::~Form1() = default;
@@ -156,6 +162,7 @@ void Form1::buildMenus()
 
     MnuView = bar->addMenu(QStringLiteral("&View"));
     MnuHideTellwick = addItem(MnuView, QStringLiteral("&Hide Tellwick"));
+    MnuHistory = addItem(MnuView, QStringLiteral("Hi&story..."), QKeySequence(Qt::CTRL | Qt::Key_H));
 
     MnuActions = bar->addMenu(QStringLiteral("&Actions"));
     MnuHandsFree = addItem(MnuActions, QStringLiteral("&Hands Free"), QKeySequence(Qt::Key_F5));

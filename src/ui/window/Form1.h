@@ -3,6 +3,8 @@
 // command box, with the menu bar and the two list pop-up menus.
 
 #include "history/DailyLog.h"
+#include "history/HistoryRecorder.h"
+#include "history/UtteranceHistory.h"
 #include "ui/AppState.h"
 #include "ui/commands/CommandBox.h"
 #include "ui/status/StatusText.h"
@@ -31,6 +33,7 @@ class DesktopControl;
 class VoiceTrainingMenu;
 class SystemChordCheck;
 class WordTest;
+class HistoryWindow;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -97,6 +100,10 @@ public:
     QAction *MnuRedo = nullptr;
     QMenu *MnuView = nullptr;
     QAction *MnuHideTellwick = nullptr;
+    // The last utterances and tests, heard and sent.
+    QAction *MnuHistory = nullptr;
+    UtteranceHistory &history() { return m_history; }
+    HistoryWindow *historyWindow() const { return m_historyWindow; }
     QMenu *MnuActions = nullptr;
     QAction *MnuHandsFree = nullptr;
     QAction *MnuDisable = nullptr;
@@ -144,6 +151,7 @@ public:
     void MnuEdit_Click();
     void MnuUndo_Click();
     void MnuRedo_Click();
+    void MnuHistory_Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -155,6 +163,8 @@ private:
     void buildMenus();
     void connectHandlers();
     void connectStatus();
+    // What the history and the daily log get of each utterance and test.
+    void connectHistory();
     // Shows the status on the status line and the tray icon.
     void refreshStatus();
     // Activated while disabled: the window it waits for takes the activation.
@@ -165,6 +175,9 @@ private:
     AppState m_state;
     StatusText m_status;
     DailyLog m_log;
+    UtteranceHistory m_history;
+    HistoryRecorder m_historyRecorder;
+    HistoryWindow *m_historyWindow = nullptr; // created on the first opening, owned by the window
     std::unique_ptr<General> m_general;
     // What the mode switches and the profile edits see of this window.
     std::unique_ptr<Form1ModesWindow> m_modesWindow;

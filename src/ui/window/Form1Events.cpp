@@ -66,6 +66,7 @@ void Form1::connectHandlers()
     connect(MnuForgetVoice, &QAction::triggered, m_voice.get(), &VoiceTrainingMenu::MnuForgetVoice_Click);
 
     connect(MnuHideTellwick, &QAction::triggered, this, [this] { m_tray->MnuHideTellwick_Click(); });
+    connect(MnuHistory, &QAction::triggered, this, &Form1::MnuHistory_Click);
     connect(MnuHandsFree, &QAction::triggered, this, [this] { m_modes->MnuHandsFree_Click(); });
     connect(MnuDisable, &QAction::triggered, this, [this] { m_modes->MnuDisable_Click(); });
     connect(MnuRHandsfree, &QAction::triggered, this, [this] { m_modes->MnuHandsFree_Click(); });
@@ -86,12 +87,14 @@ void Form1::connectStatus()
         m_status.setTrainedVoice(!ObWord2->acousticModel().isEmpty());
         m_status.enterMode(mode);
         refreshStatus();
+        m_historyRecorder.modeEntered();
         if (mode == ProgramMode::HandsFree)
             m_microphone->checkDevice();
     });
     m_modes->setSentObserver([this](const QString &phrase) {
         m_status.commandSent(phrase);
         refreshStatus();
+        m_historyRecorder.sent(m_status.mode() == ProgramMode::HandsFree ? m_status.utteranceText() : QString());
     });
     connect(ObWord2, &SpeechListBox::utteranceHeard, this, [this](const QString &words, bool accepted) {
         m_status.heard(words, accepted);
