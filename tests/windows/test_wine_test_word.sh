@@ -3,6 +3,7 @@
 # the Win32 window that has the focus when the countdown runs out, and Escape
 # pressed in that window cancels the countdown without reaching it. A command
 # of mouse codes clicks and turns the wheel in the window under the pointer.
+# The History window opens, and the daily log has a line for each test.
 # Run under with-xvfb and with-wine.
 source "$(dirname "$0")/wine-test.sh"
 
@@ -42,4 +43,15 @@ wine "$helpers/Activate.exe" key-recorder >/dev/null 2>&1 || fail "could not bri
 wait_for 30 all_mouse || fail "the clicks did not arrive: $(mouse_received | tr '\n' ',')"
 sleep 1
 [ "$(mouse_received)" = "$expected_mouse" ] || fail "the mouse messages were: $(mouse_received | tr '\n' ',')"
-echo "wine Test Word: 2 passed, 0 failed"
+
+# View, History (Ctrl+H) opens its window, and the daily log has a line for each
+# test, the cancelled one too, in the order they ended.
+history_window() { windows_titled "History - Tellwick" >/dev/null; }
+wine "$helpers/Activate.exe" Tellwick ctrl+h >/dev/null 2>&1 || fail "could not press Ctrl+H in Tellwick"
+wait_for 30 history_window || fail "Ctrl+H did not open the History window"
+tests_logged=$(iconv -f WINDOWS-1252 -t UTF-8 "$folder"/Logs/*.log | tr -d '\r' | sed -n 's/^Test Word at [^"]*: "/Test Word: "/p')
+expected_tests=$(printf '%s\n' 'Test Word: "type"; Test of "type": command sent; sent "ab¬cr"' \
+  'Test Word: "type"; Test of "type" cancelled; nothing sent' \
+  'Test Word: "click"; Test of "click": command sent; sent "¬ml¬mr¬mm¬wu¬wd¬c+¬ml"')
+[ "$tests_logged" = "$expected_tests" ] || fail "the log has the Test Word lines: $tests_logged"
+echo "wine Test Word: 3 passed, 0 failed"
