@@ -36,6 +36,7 @@ void HistoryRecorder::playing(const QString &command)
         return;
     waiting->state = State::Playing;
     waiting->entry.sent = command;
+    m_history.update(waiting->number, waiting->entry);
 }
 
 void HistoryRecorder::sent(const QString &decision)
@@ -55,6 +56,13 @@ void HistoryRecorder::sent(const QString &decision)
 void HistoryRecorder::modeEntered()
 {
     finishWaiting();
+    flush();
+}
+
+void HistoryRecorder::finishAll()
+{
+    for (Pending &p : m_pending)
+        p.state = State::Final;
     flush();
 }
 

@@ -28,6 +28,9 @@ public:
     void sent(const QString &decision);
     // A mode was entered: the phrases were cleared, so what waits is never played.
     void modeEntered();
+    // Tellwick ends: every entry is final now and logged, one still playing
+    // with the command it was typing.
+    void finishAll();
     // Test Word ended: the word, what the status line said, the command typed (if it was).
     void tested(const QString &word, const QString &decision, const std::optional<QString> &sent);
 

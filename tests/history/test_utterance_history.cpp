@@ -112,7 +112,7 @@ private slots:
     }
 
     // Each event: "recognised|phrase|decision", "refused|words|decision",
-    // "playing|command", "sent|decision", "mode", "test|word|decision|command".
+    // "playing|command", "sent|decision", "mode", "end", "test|word|decision|command".
     void recorderLogsFinalEntriesInTheirOrder_data()
     {
         QTest::addColumn<QStringList>("events");
@@ -151,6 +151,11 @@ private slots:
                            "test|fire|Test of \"fire\": command "
                            "sent|fired"}
             << QStringList{};
+        QTest::newRow("the end while it plays")
+            << QStringList{recognisedFire, "playing|fired", "recognised|computer reload|\"computer reload\" recognised",
+                           "end"}
+            << QStringList{"\"computer fire\"; \"computer fire\" recognised; sent \"fired\"",
+                           "\"computer reload\"; \"computer reload\" recognised; nothing sent"};
         QTest::newRow("a test while nothing waits")
             << QStringList{"test|fire|Test of \"fire\" cancelled|", "playing|fired", "sent|"}
             << QStringList{"\"fire\"; Test of \"fire\" cancelled; nothing sent"};
@@ -177,6 +182,8 @@ private slots:
                 recorder.sent(f[1]);
             else if (f[0] == "mode")
                 recorder.modeEntered();
+            else if (f[0] == "end")
+                recorder.finishAll();
             else if (f[0] == "test")
                 recorder.tested(f[1], f[2], f[3].isEmpty() ? std::nullopt : std::optional<QString>(f[3]));
             else

@@ -88,6 +88,8 @@ void Form1::connectStatus()
         m_status.enterMode(mode);
         refreshStatus();
         m_historyRecorder.modeEntered();
+        if (m_state.ExitRequested) // the exit returns to editor mode before its close line
+            m_historyRecorder.finishAll();
         if (mode == ProgramMode::HandsFree)
             m_microphone->checkDevice();
     });
