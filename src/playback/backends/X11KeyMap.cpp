@@ -80,10 +80,10 @@ constexpr std::array<int, 4> kShiftStates{0, kShiftBit, kCtrlBit | kAltBit, kShi
 
 } // namespace
 
-std::optional<X11KeyMap> X11KeyMap::read(Display *display, int group)
+std::optional<X11KeyMap> X11KeyMap::read(Display *display, int group, unsigned device)
 {
     std::unique_ptr<XkbDescRec, KeyboardDeleter> xkb(
-        XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask | XkbModifierMapMask | XkbVirtualModsMask, XkbUseCoreKbd));
+        XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask | XkbModifierMapMask | XkbVirtualModsMask, device));
     if (!xkb || XkbGetNames(display, XkbKeyNamesMask | XkbVirtualModNamesMask, xkb.get()) != Success || !xkb->names ||
         !xkb->names->keys)
         return std::nullopt;

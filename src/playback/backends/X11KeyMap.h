@@ -24,8 +24,9 @@ namespace playback::x11 {
 
 class X11KeyMap {
 public:
-    // Reads the keymap of the core keyboard; nothing when the server will not give it.
-    static std::optional<X11KeyMap> read(Display *display, int group);
+    // Reads the keymap of an XKB keyboard device (XkbUseCoreKbd, or a device's
+    // XInput id); nothing when the server will not give it.
+    static std::optional<X11KeyMap> read(Display *display, int group, unsigned device);
 
     int group() const { return m_group; }
 

@@ -43,7 +43,10 @@ std::unique_ptr<X11Keyboard> X11Keyboard::open(const char *displayName, std::str
     return keyboard;
 }
 
-X11Keyboard::X11Keyboard(_XDisplay *display, int xkbEventBase) : m_display(display), m_xkbEventBase(xkbEventBase) {}
+X11Keyboard::X11Keyboard(_XDisplay *display, int xkbEventBase)
+    : m_display(display), m_xkbEventBase(xkbEventBase), m_testKeyboard(display)
+{
+}
 
 X11Keyboard::~X11Keyboard()
 {
@@ -63,7 +66,8 @@ void X11Keyboard::refresh()
             changed = true;
     }
     if (changed) {
-        auto map = x11::X11KeyMap::read(m_display, state.group);
+        // The map XTest's keys go through, made the user's first where it is not.
+        auto map = x11::X11KeyMap::read(m_display, state.group, m_testKeyboard.follow());
         if (map)
             m_map = std::make_unique<x11::X11KeyMap>(std::move(*map));
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The keyboard of an X display: XKB for the layout, XTest for the key events.
-// Works for every X11 client, and for X clients under XWayland.
+// Works for every X11 client, and for X clients under XWayland, where it types
+// with the compositor's layout (X11TestKeyboard.h).
 //
 // Windows types AltGr characters with Ctrl+Alt; X does not. A character's Ctrl
 // press (scan code 0) is held back until the next event: when that is its Alt
@@ -13,6 +14,7 @@
 // when the last such key is up. A keypad digit gets Num Lock set around it.
 
 #include "playback/Keyboard.h"
+#include "playback/backends/X11TestKeyboard.h"
 
 #include <map>
 #include <memory>
@@ -59,6 +61,7 @@ private:
 
     _XDisplay *m_display;
     int m_xkbEventBase;
+    x11::TestKeyboard m_testKeyboard; // the device XTest's keys go through
     std::unique_ptr<x11::X11KeyMap> m_map;
     AltGr m_altGr = AltGr::Off;
 
