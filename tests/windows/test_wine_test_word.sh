@@ -20,6 +20,9 @@ whole_command() { [ "$(chars_received)" = "0061 0062 000D" ]; }
 wine "$helpers/Activate.exe" Tellwick tab down ctrl+t >/dev/null 2>&1 || fail "could not choose Test Word in Tellwick"
 wine "$helpers/Activate.exe" key-recorder >/dev/null 2>&1 || fail "could not bring the recorder to the front"
 wait_for 30 whole_command || fail "Test Word did not type the word's command: $(chars_received)"
+# Enter's release comes after its character: the keys of the command end there.
+enter_released() { [ "$(keys_received | tail -1)" = "up 0D" ]; }
+wait_for 30 enter_released || fail "the command's Enter was not released: $(keys_received | tail -1)"
 sent=$(keys_received | wc -l)
 
 # Escape in the recorder's window cancels the next test, and the recorder never sees it.

@@ -1,5 +1,6 @@
 #include "ui/window/Form1.h"
 
+#include "common/ExitActions.h"
 #include "history/DataFolder.h"
 #include "playback/QtPlayback.h"
 #include "profiles/ProfileEdits.h"
@@ -87,9 +88,14 @@ Form1::Form1(const QString &programFolder, const QString &dataFolder, QWidget *p
     connectHandlers();
     connectStatus();
     connectHistory();
+    // Ended by a signal: what the history still holds goes to the log first.
+    m_historyAtExit = exitactions::add([this] { m_historyRecorder.finishAll(); });
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    exitactions::remove(m_historyAtExit);
+}
 
 void Form1::buildControls()
 {

@@ -178,6 +178,7 @@ private:
     UtteranceHistory m_history;
     HistoryRecorder m_historyRecorder;
     HistoryWindow *m_historyWindow = nullptr; // created on the first opening, owned by the window
+    int m_historyAtExit = 0;
     std::unique_ptr<General> m_general;
     // What the mode switches and the profile edits see of this window.
     std::unique_ptr<Form1ModesWindow> m_modesWindow;
