@@ -290,6 +290,7 @@ bool parseOptions(const QStringList &args, Options &o)
                                          {"--filler-prob", &s.fillerProbability},
                                          {"--word-floor", &s.wordFloor},
                                          {"--min-word-fpp", &s.minWordFramesPerPhone},
+                                         {"--sensitivity-shift", &s.sensitivityShift},
                                          {"--gain", &o.gainDb}};
     const QHash<QString, int *> ints{{"--max-outside", &s.maxOutsideFrames},
                                      {"--hold", &s.holdMs},
@@ -297,6 +298,7 @@ bool parseOptions(const QStringList &args, Options &o)
                                      {"--start-ms", &o.startMs},
                                      {"--max-uncovered", &s.maxUncoveredFrames},
                                      {"--min-voiced", &s.minVoicedFrames},
+                                     {"--sensitivity", &s.sensitivity},
                                      {"--memory-probe", &o.memoryProbe},
                                      {"--denoise", &o.denoiseDb},
                                      {"--jobs", &o.jobs}};
@@ -729,13 +731,41 @@ const char *outcomeName(Outcome o)
     return "";
 }
 
-const QStringList kDecisionColumns{"file",        "kind",           "label",         "family",          "voice",
-                                   "list",        "list_held_out",  "fit",           "noise",           "level",
-                                   "pcs",         "expected",       "utterance",     "utterances",      "file_outcome",
-                                   "start_s",     "end_s",          "selected",      "candidate",       "heard",
-                                   "ratio",       "frames",         "plain",         "plain_ratio",     "word_frames",
-                                   "phones",      "loop_frames",    "voiced_frames", "candidate_words", "plain_words",
-                                   "plain_right", "candidate_right"};
+const QStringList kDecisionColumns{"file",
+                                   "kind",
+                                   "label",
+                                   "family",
+                                   "voice",
+                                   "list",
+                                   "list_held_out",
+                                   "fit",
+                                   "noise",
+                                   "level",
+                                   "pcs",
+                                   "expected",
+                                   "utterance",
+                                   "utterances",
+                                   "file_outcome",
+                                   "start_s",
+                                   "end_s",
+                                   "selected",
+                                   "candidate",
+                                   "heard",
+                                   "ratio",
+                                   "frames",
+                                   "plain",
+                                   "plain_ratio",
+                                   "word_frames",
+                                   "phones",
+                                   "loop_frames",
+                                   "voiced_frames",
+                                   "candidate_words",
+                                   "plain_words",
+                                   "plain_right",
+                                   "candidate_right",
+                                   "bare",
+                                   "bare_lead",
+                                   "without_pcs"};
 
 // One line per utterance: what the file is, then what the decoder reported
 // for it (a file without any utterance: one line, utterance -1). In a stream, an utterance over most of a placed
@@ -812,7 +842,10 @@ void writeDecisions(const QString &path, const std::vector<Entry> &entries, cons
                                       wordColumn(u.candidateWords),
                                       wordColumn(u.plainWords),
                                       QString::number(int(expectedIndex >= 0 && u.plainCandidate == expectedIndex)),
-                                      QString::number(int(expectedIndex >= 0 && u.candidate == expectedIndex))};
+                                      QString::number(int(expectedIndex >= 0 && u.candidate == expectedIndex)),
+                                      text(phrases, u.barePhrase),
+                                      QString::number(u.bareLead, 'f', 4),
+                                      QString::number(int(u.withoutPcs))};
             out << columns.join('\t') << '\n';
         }
     }
@@ -1179,6 +1212,9 @@ int main(int argc, char **argv)
                 s.loopWeight, s.comfortDb, s.sharedModel ? "one shared" : "one per search", o.gainDb);
     if (o.denoiseDb > 0)
         std::printf("  speexdsp's noise suppression before the decoder, at most %d dB\n", o.denoiseDb);
+    if (s.sensitivity > 0 && s.sensitivity != kCalibratedSensitivity)
+        std::printf("  sensitivity step %d of %d: the floors moved by %+.1f (word floor twice that)\n", s.sensitivity,
+                    kSensitivitySteps, (s.sensitivity - kCalibratedSensitivity) * s.sensitivityShift);
 
     // Families: the fitted one first, then the others; files of no family
     // (noises, human recordings, a manifest without families) by kind only.

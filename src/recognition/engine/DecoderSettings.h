@@ -8,6 +8,12 @@
 #include <cstdint>
 #include <vector>
 
+// Steps of DecoderSettings::sensitivity, from 1 (fewest misses) to
+// kSensitivitySteps (fewest false commands); kCalibratedSensitivity is the
+// floors as measured best.
+inline constexpr int kSensitivitySteps = 5;
+inline constexpr int kCalibratedSensitivity = 3;
+
 struct DecoderSettings {
     QString modelDir = defaultModelDirectory();
     // The acoustic model folder; empty: the en-us/ folder of modelDir.
@@ -56,6 +62,13 @@ struct DecoderSettings {
     // the check off.
     double wordFloor = -40.0;
     double minWordFramesPerPhone = 2.0;
+    // How readily a phrase is taken: a step from 1 to kSensitivitySteps; 0:
+    // kCalibratedSensitivity, the floors above as they stand. Each step above
+    // it raises ratioFloor, candidatePlainFloor and verifyFloor by
+    // sensitivityShift (score units per frame) and wordFloor by twice that,
+    // for fewer false commands; each step below lowers them, for fewer misses.
+    int sensitivity = 0;
+    double sensitivityShift = 2.0;
     // Frames (10 ms) of voiced sound an utterance needs to select anything or
     // to teach the cepstral mean: noise has none.
     int minVoicedFrames = 6;
@@ -108,5 +121,9 @@ struct UtteranceResult {
     int voicedFrames = 0;                  // frames of voiced sound in the utterance
     std::vector<WordScore> candidateWords; // the garbage grammar's phrase, word by word
     std::vector<WordScore> plainWords;     // the plain grammar's phrase, word by word
-    int64_t endSample = 0;                 // stream position at which the result was decided
+    int pcsWords = 0;                      // words that every phrase begins with (a PCS)
+    int barePhrase = -1;                   // the phrase whose words after the PCS the Bare search found
+    double bareLead = 0.0;   // (that search's score - the plain grammar's) per frame; inf: no plain phrase
+    bool withoutPcs = false; // refused: barePhrase's words were heard, its PCS was not
+    int64_t endSample = 0;   // stream position at which the result was decided
 };

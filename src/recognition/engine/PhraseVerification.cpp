@@ -5,6 +5,9 @@
 namespace {
 
 constexpr int kMinSpeechFrames = 20; // phone-loop frames that make an utterance speech
+// How far (score units per frame) the phrases without their PCS must beat
+// the whole phrases on an utterance for it to count as one said without the PCS.
+constexpr double kPcsMissingLead = 10.0;
 // A word shorter than this (150 ms: "of", "the") says less by its score, and
 // only has to reach kShortWordShare times the floor.
 constexpr int kShortWordFrames = 15;
@@ -29,14 +32,22 @@ double loopScoreOver(const SearchResult &loop, int start, int end)
     return score;
 }
 
+// How far the floors move at settings' sensitivity step (DecoderSettings.h).
+double floorShift(const DecoderSettings &s)
+{
+    const int step = s.sensitivity > 0 ? std::min(s.sensitivity, kSensitivitySteps) : kCalibratedSensitivity;
+    return (step - kCalibratedSensitivity) * s.sensitivityShift;
+}
+
 bool wordsPass(const std::vector<WordScore> &words, const DecoderSettings &s)
 {
     if (s.wordFloor > 0.0)
         return true;
     if (words.empty())
         return false;
+    const double wordFloor = s.wordFloor + 2.0 * floorShift(s);
     return std::all_of(words.begin(), words.end(), [&](const WordScore &w) {
-        const double floor = w.frames < kShortWordFrames ? kShortWordShare * s.wordFloor : s.wordFloor;
+        const double floor = w.frames < kShortWordFrames ? kShortWordShare * wordFloor : wordFloor;
         return w.frames > 0 && w.frames >= s.minWordFramesPerPhone * w.phones && w.ratio >= floor;
     });
 }
@@ -70,18 +81,25 @@ int acceptedPhrase(const UtteranceResult &r, const DecoderSettings &s)
 {
     if (r.voicedFrames < s.minVoicedFrames)
         return -1;
+    const double shift = floorShift(s);
     const bool plainAgrees =
-        s.candidatePlainFloor > 0.0 || r.plainCandidate != r.candidate || r.plainRatio >= s.candidatePlainFloor;
-    if (r.candidate >= 0 && r.ratio >= s.ratioFloor && plainAgrees && wordsPass(r.candidateWords, s))
+        s.candidatePlainFloor > 0.0 || r.plainCandidate != r.candidate || r.plainRatio >= s.candidatePlainFloor + shift;
+    if (r.candidate >= 0 && r.ratio >= s.ratioFloor + shift && plainAgrees && wordsPass(r.candidateWords, s))
         return r.candidate;
     // The phone loop must hear speech: on noise alone it scores no better than
     // a phrase that leaves nearly everything to the noise model.
     if (r.plainCandidate < 0 || r.phones <= 0 || s.verifyFloor > 0.0 || r.loopFrames < kMinSpeechFrames)
         return -1;
     const double framesPerPhone = double(r.wordFrames) / r.phones;
-    if (r.plainRatio >= s.verifyFloor && framesPerPhone >= s.minFramesPerPhone &&
+    if (r.plainRatio >= s.verifyFloor + shift && framesPerPhone >= s.minFramesPerPhone &&
         framesPerPhone <= s.maxFramesPerPhone && r.frames - r.wordFrames <= s.maxOutsideFrames &&
         r.loopFrames - r.wordFrames <= s.maxUncoveredFrames && wordsPass(r.plainWords, s))
         return r.plainCandidate;
     return -1;
+}
+
+bool pcsNotSaid(const UtteranceResult &r, const DecoderSettings &s)
+{
+    return r.barePhrase >= 0 && r.voicedFrames >= s.minVoicedFrames && r.loopFrames >= kMinSpeechFrames &&
+           r.bareLead >= kPcsMissingLead;
 }

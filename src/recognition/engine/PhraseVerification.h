@@ -5,8 +5,14 @@
 #include "recognition/engine/DecoderSettings.h"
 #include "recognition/engine/SpeechSearches.h"
 
-// The phrase an utterance selects under settings' floors and limits, or -1.
+// The phrase an utterance selects under settings' floors and limits (moved
+// by its sensitivity step), or -1.
 int acceptedPhrase(const UtteranceResult &r, const DecoderSettings &settings);
+
+// Whether r's words were said without the PCS: the phrases without it
+// (SpeechSearches' Bare search) explain the utterance, which holds a voice
+// and speech, better than the whole phrases do.
+bool pcsNotSaid(const UtteranceResult &r, const DecoderSettings &settings);
 
 // The phrase an utterance sounded closest to, or -1 when it held no voice or
 // no speech (a cough, a door): the garbage grammar's phrase, else the plain

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -429,6 +430,19 @@ UtteranceResult SpeechDecoder::decide()
     r.loopFrames = wordFramesOf(loop);
     r.voicedFrames = d.voicedFrames;
     r.phrase = acceptedPhrase(r, m_settings);
+    // The phrases without their PCS, on the same frames: a phrase whose words
+    // were said without the PCS scores better there than any whole phrase.
+    r.pcsWords = d.searches.pcsWords();
+    const SearchResult &bare = searched[SpeechSearches::Bare];
+    if (r.pcsWords > 0 && !bare.words.isEmpty() && r.frames > 0) {
+        const QStringList pcs = d.grammarOf.cbegin().value().words.mid(0, r.pcsWords);
+        r.barePhrase = d.phraseByKey.value(pcs.join(QLatin1Char(' ')) + QLatin1Char(' ') + bare.words, -1);
+        // No whole phrase fits at all (the PCS cannot be put anywhere): the
+        // phrases without it win outright.
+        r.bareLead = r.plainCandidate >= 0 ? double(bare.score - plain.score) / r.frames
+                                           : std::numeric_limits<double>::infinity();
+    }
+    r.withoutPcs = r.phrase < 0 && r.barePhrase >= 0 && pcsNotSaid(r, m_settings);
     startUtterance();
     return r;
 }

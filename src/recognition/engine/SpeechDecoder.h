@@ -48,6 +48,8 @@ public:
     QString load(const DecoderSettings &settings);
     bool isLoaded() const;
     const DecoderSettings &settings() const { return m_settings; }
+    // How readily a phrase is taken from the next utterance on (DecoderSettings::sensitivity).
+    void setSensitivity(int step) { m_settings.sensitivity = step; }
 
     // Builds the grammar from phrases and starts a new stream. Words missing
     // from the dictionary get generated pronunciations. Empty on success.

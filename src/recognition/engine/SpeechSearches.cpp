@@ -228,6 +228,39 @@ fsg_model_t *phoneLoop(ps_decoder_t *ps, const QStringList &words, double weight
     return fsg;
 }
 
+// How many words every phrase begins with, fewer than the shortest has.
+int sharedLeadingWords(const std::vector<GrammarPhrase> &phrases)
+{
+    if (phrases.size() < 2)
+        return 0;
+    const QStringList &first = phrases.front().words;
+    qsizetype shortest = first.size();
+    for (const GrammarPhrase &p : phrases)
+        shortest = std::min(shortest, p.words.size());
+    int leading = 0;
+    while (leading + 1 < shortest && std::all_of(phrases.begin(), phrases.end(), [&](const GrammarPhrase &p) {
+               return p.words.at(leading) == first.at(leading);
+           }))
+        ++leading;
+    return leading;
+}
+
+// The phrases without their first count words.
+std::vector<GrammarPhrase> withoutLeadingWords(const std::vector<GrammarPhrase> &phrases, int count)
+{
+    std::vector<GrammarPhrase> out;
+    for (const GrammarPhrase &p : phrases) {
+        GrammarPhrase bare;
+        bare.words = p.words.mid(count);
+        for (size_t i = size_t(count); i < p.wordPhones.size(); ++i) {
+            bare.wordPhones.push_back(p.wordPhones[i]);
+            bare.phones += p.wordPhones[i];
+        }
+        out.push_back(bare);
+    }
+    return out;
+}
+
 } // namespace
 
 struct SpeechSearches::Impl {
@@ -239,6 +272,7 @@ struct SpeechSearches::Impl {
     std::array<QByteArray, kKinds> names;
     QStringList phoneWords;
     int serial = 0;
+    int pcsWords = 0;             // > 0: the Bare search is there
     std::vector<float> utterance; // the frames fed since begin(), ncep values each
     std::vector<mfcc_t> scratch;
     // Where the shared decoder writes each utterance's senone scores: a folder
@@ -351,7 +385,7 @@ QString SpeechSearches::load(const DecoderSettings &settings)
         }
         d.decoders.push_back(std::move(ps));
     }
-    d.names = {"garbage", "plain", kLoopSearch};
+    d.names = {"garbage", "plain", kLoopSearch, "bare"};
     d.phoneWords = addPhoneWords(d.decoder(Loop));
     setBeams(ps_get_config(d.decoder(Loop)), settings.loopBeam, settings.loopBeam);
     if (d.phoneWords.isEmpty() || (!d.shared() && addPhoneWords(d.decoder(Garbage)).isEmpty()) ||
@@ -390,8 +424,10 @@ bool SpeechSearches::addWord(const QString &word, const QStringList &pronunciati
         return false;
     Impl &d = *m_impl;
     std::vector<ps_decoder_t *> targets{d.decoder(Garbage)};
-    if (!d.shared())
+    if (!d.shared()) {
         targets.push_back(d.decoder(Plain));
+        targets.push_back(d.decoder(Bare));
+    }
     bool ok = true;
     for (ps_decoder_t *ps : targets) {
         for (int i = 0; i < pronunciations.size(); ++i) {
@@ -426,7 +462,22 @@ QString SpeechSearches::setPhrases(const std::vector<GrammarPhrase> &phrases)
     setBeams(ps_get_config(p), d.settings.checkBeam, d.settings.checkBeam);
     if (setGrammar(p, d.names[Plain].constData(), alone) < 0)
         return QStringLiteral("The phrases could not be turned into a grammar.");
+    d.pcsWords = sharedLeadingWords(phrases);
+    if (d.pcsWords > 0) {
+        d.names[Bare] = "bare" + suffix;
+        ps_decoder_t *b = d.decoder(Bare);
+        fsg_model_t *bare =
+            phraseGrammar(b, d.names[Bare].constData(), withoutLeadingWords(phrases, d.pcsWords), {}, d.settings);
+        setBeams(ps_get_config(b), d.settings.checkBeam, d.settings.checkBeam);
+        if (setGrammar(b, d.names[Bare].constData(), bare) < 0)
+            return QStringLiteral("The phrases could not be turned into a grammar.");
+    }
     return {};
+}
+
+int SpeechSearches::pcsWords() const
+{
+    return m_impl->pcsWords;
 }
 
 int SpeechSearches::frames(const int16_t *samples, size_t count, std::vector<float> &out)
@@ -503,10 +554,13 @@ std::array<SearchResult, SpeechSearches::kKinds> SpeechSearches::decode()
         const QString scores = d.lastScores();
         results[Plain] = d.decodeScores(Plain, scores);
         results[Loop] = d.decodeScores(Loop, scores);
+        if (d.pcsWords > 0)
+            results[Bare] = d.decodeScores(Bare, scores);
         d.removeScores();
     } else {
         for (int kind = 0; kind < kKinds; ++kind)
-            results[size_t(kind)] = d.decodeFrames(kind);
+            if (kind != Bare || d.pcsWords > 0)
+                results[size_t(kind)] = d.decodeFrames(kind);
     }
     return results;
 }

@@ -1,10 +1,12 @@
 #pragma once
-// The three searches an utterance goes through, all scored by one loaded
-// acoustic model: one PocketSphinx decoder holds them as named searches.
+// The searches an utterance goes through, all scored by one loaded acoustic
+// model: one PocketSphinx decoder holds them as named searches.
 // - Garbage: the phrases with a garbage branch beside them (a loop of single
 //   phones, each step weighted);
 // - Plain: the phrases alone;
-// - Loop: a free loop of the same single phones, the yardstick of a score.
+// - Loop: a free loop of the same single phones, the yardstick of a score;
+// - Bare: only when every phrase begins with the same words (a PCS), the
+//   phrases without them: a phrase said without its PCS scores better there.
 // An utterance's frames are kept until speech ends and then decoded whole,
 // with the utterance's own cepstral mean, as the model was trained: the first
 // utterance is heard as well as any later one, and a change of room or
@@ -48,8 +50,8 @@ struct SearchResult {
 
 class SpeechSearches {
 public:
-    enum Kind { Garbage, Plain, Loop };
-    static constexpr int kKinds = 3;
+    enum Kind { Garbage, Plain, Loop, Bare };
+    static constexpr int kKinds = 4;
 
     SpeechSearches();
     ~SpeechSearches();
@@ -65,6 +67,10 @@ public:
     bool addWord(const QString &word, const QStringList &pronunciations);
     // The grammars of the phrases; empty on success.
     QString setPhrases(const std::vector<GrammarPhrase> &phrases);
+    // How many words every phrase of the last setPhrases begins with (a PCS),
+    // fewer than the shortest has; 0 for fewer than two phrases. The Bare
+    // search exists only when there are such words.
+    int pcsWords() const;
 
     // The front end: samples to cepstra, with the voice-activity detector.
     // Frames come out only around speech. Returns the number of frames added to out.

@@ -1,0 +1,159 @@
+// The decision that takes an utterance's phrase as said, on speech made here
+// by espeak-ng and heard through the decoder's own path: accented voices are
+// taken; a one-word change and a PCS followed by words that are no command
+// are refused; a command's words without its PCS are refused and told as
+// such; the sensitivity steps take more the lower they go.
+
+#include "SpeechFixture.h"
+#include "recognition/audio/AudioFile.h"
+#include "recognition/engine/SpeechDecoder.h"
+
+#include <QTest>
+
+namespace {
+
+const QStringList kFlight{"autopilot on", "landing gear down", "landing gear up", "flaps down",
+                          "eject",        "deploy sentry",     "jetpack",         "open map"};
+const QStringList kSoldier{"okay soldier fire", "okay soldier reload", "okay soldier take cover",
+                           "okay soldier hold position", "okay soldier grenade"};
+
+// Every utterance a decoder holding phrases decides while file is heard,
+// with a pause before and after, at a sensitivity step (0: the calibrated one).
+std::vector<UtteranceResult> heard(const QStringList &phrases, const QString &file, int step = 0)
+{
+    DecoderSettings settings;
+    settings.sensitivity = step;
+    SpeechDecoder decoder;
+    std::vector<UtteranceResult> out;
+    if (!decoder.load(settings).isEmpty() || !decoder.setPhrases(phrases).isEmpty())
+        return out;
+    const AudioFileResult audio = readAudioFile(file);
+    if (!audio.error.isEmpty())
+        return out;
+    const std::vector<int16_t> pause(16000, 0);
+    for (const std::vector<int16_t> *part : {&pause, &audio.samples, &pause})
+        for (const UtteranceResult &r : decoder.feed(part->data(), part->size()))
+            out.push_back(r);
+    for (const UtteranceResult &r : decoder.finish())
+        out.push_back(r);
+    return out;
+}
+
+QStringList selected(const QStringList &phrases, const std::vector<UtteranceResult> &results)
+{
+    QStringList out;
+    for (const UtteranceResult &r : results)
+        if (r.phrase >= 0)
+            out.append(phrases.value(r.phrase));
+    return out;
+}
+
+} // namespace
+
+class TestDecision : public QObject {
+    Q_OBJECT
+private:
+    SpeechFixture m_fixture;
+
+private slots:
+    void initTestCase() { QVERIFY(m_fixture.isValid()); }
+
+    void spokenDecisions_data()
+    {
+        QTest::addColumn<QStringList>("phrases");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("voice");
+        QTest::addColumn<QStringList>("selected");
+        QTest::newRow("a plain voice") << kFlight << "landing gear down" << QStringList{"-v", "en-us"}
+                                       << QStringList{"landing gear down"};
+        QTest::newRow("an accented voice (Scottish)")
+            << kFlight << "landing gear down" << QStringList{"-v", "en-gb-scotland", "-s", "150"}
+            << QStringList{"landing gear down"};
+        QTest::newRow("an accented voice (received pronunciation)")
+            << kFlight << "flaps down" << QStringList{"-v", "en-gb-x-rp+f2", "-s", "150"} << QStringList{"flaps down"};
+        QTest::newRow("an accented voice (Caribbean)")
+            << kFlight << "deploy sentry" << QStringList{"-v", "en-029+f4", "-s", "165"}
+            << QStringList{"deploy sentry"};
+        QTest::newRow("an accented voice with a PCS (New York)")
+            << kSoldier << "okay soldier take cover" << QStringList{"-v", "en-us-nyc", "-s", "150"}
+            << QStringList{"okay soldier take cover"};
+        QTest::newRow("one word changed: jet lag for jetpack")
+            << kFlight << "jet lag" << QStringList{"-v", "en-gb+m3"} << QStringList{};
+        QTest::newRow("the PCS and words that are no command")
+            << kSoldier << "okay soldier open the door" << QStringList{"-v", "en-us"} << QStringList{};
+        QTest::newRow("the PCS and a sentence")
+            << kSoldier << "okay soldier, what time is it" << QStringList{"-v", "en-gb+m3"} << QStringList{};
+        QTest::newRow("a command's word without its PCS")
+            << kSoldier << "reload" << QStringList{"-v", "en-us"} << QStringList{};
+    }
+    void spokenDecisions()
+    {
+        QFETCH(QStringList, phrases);
+        QFETCH(QString, text);
+        QFETCH(QStringList, voice);
+        QFETCH(QStringList, selected);
+        const QString file = m_fixture.speak(QTest::currentDataTag(), text, voice);
+        const std::vector<UtteranceResult> results = heard(phrases, file);
+        QVERIFY2(!results.empty(), "nothing was heard");
+        QCOMPARE(::selected(phrases, results), selected);
+    }
+
+    // Refused, a command's words heard without the PCS are told as such (and
+    // which phrase they are), so that the user learns to say the PCS; the PCS
+    // before words that are no command is not.
+    void withoutThePcs_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("voice");
+        QTest::addColumn<QString>("phrase");
+        QTest::newRow("the word alone") << "reload" << QStringList{"-v", "en-us"} << "okay soldier reload";
+        QTest::newRow("two words alone") << "take cover" << QStringList{"-v", "en-gb+m3"} << "okay soldier take cover";
+        QTest::newRow("the PCS and words that are no command")
+            << "okay soldier open the door" << QStringList{"-v", "en-us"} << "";
+    }
+    void withoutThePcs()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, voice);
+        QFETCH(QString, phrase);
+        const std::vector<UtteranceResult> results =
+            heard(kSoldier, m_fixture.speak(QString("pcs ") + QTest::currentDataTag(), text, voice));
+        QVERIFY2(!results.empty(), "nothing was heard");
+        const UtteranceResult &r = results.back();
+        QCOMPARE(r.phrase, -1);
+        QCOMPARE(r.withoutPcs, !phrase.isEmpty());
+        QCOMPARE(r.pcsWords, 2);
+        if (!phrase.isEmpty())
+            QCOMPARE(kSoldier.value(r.barePhrase), phrase);
+    }
+
+    // A step for fewer false commands takes no more than a step for fewer
+    // misses; a clear command is taken at the calibrated step and below; the
+    // step of fewest false commands refuses a one-word change ("autopilot
+    // off" for "autopilot on") that the calibrated step takes.
+    void sensitivityStepsAreOrdered()
+    {
+        const QStringList files{
+            m_fixture.speak("steps-right", "landing gear up", {"-v", "en-gb-x-gbcwmd"}),
+            m_fixture.speak("steps-near", "landing gear out"),
+            m_fixture.speak("steps-near2", "autopilot off", {"-v", "en-us+f3"}),
+            m_fixture.speak("steps-sentence", "open the window please", {"-v", "en-gb+m3"}),
+        };
+        int takenBefore = -1;
+        for (int step = kSensitivitySteps; step >= 1; --step) {
+            int taken = 0;
+            for (const QString &file : files)
+                taken += int(::selected(kFlight, heard(kFlight, file, step)).size());
+            QVERIFY2(taken >= takenBefore, qPrintable(QStringLiteral("step %1 takes fewer").arg(step)));
+            takenBefore = taken;
+        }
+        for (int step = 1; step <= kCalibratedSensitivity; ++step)
+            QCOMPARE(::selected(kFlight, heard(kFlight, files[0], step)), QStringList{"landing gear up"});
+        QCOMPARE(::selected(kFlight, heard(kFlight, files[0], 0)), QStringList{"landing gear up"});
+        const QString oneWord = m_fixture.speak("steps-one-word", "autopilot off");
+        QCOMPARE(::selected(kFlight, heard(kFlight, oneWord, kSensitivitySteps)), QStringList{});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDecision)
+#include "test_decision.moc"
