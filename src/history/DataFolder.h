@@ -15,6 +15,7 @@ inline constexpr char FirstRunMarker[] = "First Run.dat";           // there unt
 inline constexpr char DefaultVoiceFile[] = "Default.voi";           // the voice file the first run opens
 inline constexpr char LogsFolder[] = "Logs";                        // one log file a day
 inline constexpr char MicrophoneFile[] = "Microphone.dat";          // the chosen microphone
+inline constexpr char SensitivityFile[] = "Sensitivity.dat";        // how readily a phrase is taken
 inline constexpr char ListeningKeyFile[] = "Listening Key.dat";     // the key that switches listening
 inline constexpr char ProgramProfilesFile[] = "Programs.dat";       // the program each App/Game follows
 inline constexpr char TrainedVoiceFolder[] = "Trained Voice";       // the model adapted to the user's voice

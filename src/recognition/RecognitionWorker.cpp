@@ -32,6 +32,7 @@ void RecognitionWorker::start(const ListenRequest &request)
         m_loadedModel = request.modelDir;
         m_loadedAcousticModel = request.acousticModel;
     }
+    m_decoder.setSensitivity(request.sensitivity);
     m_phrases = request.phrases;
     if (const QString error = m_decoder.setPhrases(request.phrases); !error.isEmpty()) {
         fail(error);
@@ -89,8 +90,16 @@ void RecognitionWorker::onSamples(const std::vector<int16_t> &samples)
 void RecognitionWorker::report(const std::vector<UtteranceResult> &results)
 {
     for (const UtteranceResult &r : results) {
-        const int closest = r.phrase >= 0 ? r.phrase : closestPhrase(r, m_decoder.settings());
-        emit heard(m_session, closest >= 0 ? grammarKey(m_phrases.value(closest)) : QString(), r.phrase >= 0);
+        if (r.withoutPcs && r.barePhrase >= 0) {
+            // Only the words after the PCS were heard: name them and the PCS.
+            const QStringList words = grammarWords(m_phrases.value(r.barePhrase));
+            emit heard(m_session, words.mid(r.pcsWords).join(QLatin1Char(' ')), false,
+                       words.mid(0, r.pcsWords).join(QLatin1Char(' ')));
+        } else {
+            const int closest = r.phrase >= 0 ? r.phrase : closestPhrase(r, m_decoder.settings());
+            emit heard(m_session, closest >= 0 ? grammarKey(m_phrases.value(closest)) : QString(), r.phrase >= 0,
+                       QString());
+        }
         if (r.phrase >= 0)
             emit recognised(m_session, r.phrase);
     }

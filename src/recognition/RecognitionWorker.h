@@ -24,6 +24,7 @@ struct ListenRequest {
     bool paced = false;
     QByteArray deviceId;   // the microphone's; empty: the system's default
     QString acousticModel; // a trained voice's model folder; empty: the shipped model
+    int sensitivity = 0;   // how readily a phrase is taken (DecoderSettings::sensitivity); 0: the calibrated step
 };
 
 class RecognitionWorker : public QObject {
@@ -41,8 +42,10 @@ public:
 signals:
     void recognised(quint64 session, int index);
     // An utterance was decided: the words of the phrase it sounded closest to
-    // (empty: a sound without words), and whether that phrase was taken.
-    void heard(quint64 session, const QString &words, bool accepted);
+    // (empty: a sound without words), whether that phrase was taken, and the
+    // PCS when only the phrase's words after it were heard (words then holds
+    // those).
+    void heard(quint64 session, const QString &words, bool accepted, const QString &missingPcs);
     void failed(quint64 session, const QString &message);
     void inputFinished(quint64 session);
     // The microphone lost the sound server and waits for it; it hears again.

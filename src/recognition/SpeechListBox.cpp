@@ -24,9 +24,9 @@ SpeechListBox::SpeechListBox(QWidget *parent) : QListWidget(parent), m_modelDir(
         Qt::QueuedConnection);
     connect(
         m_worker, &RecognitionWorker::heard, this,
-        [this](quint64 session, const QString &words, bool ok) {
+        [this](quint64 session, const QString &words, bool ok, const QString &missingPcs) {
             if (session == m_session && m_listening)
-                emit utteranceHeard(words, ok);
+                emit utteranceHeard(words, ok, missingPcs);
         },
         Qt::QueuedConnection);
     connect(
@@ -93,7 +93,8 @@ void SpeechListBox::setListening(bool listening)
     }
     m_listening = true;
     m_listeningSession = m_session;
-    ListenRequest request{m_session, m_phrases, m_modelDir, m_audioFile, m_paced, m_deviceId, m_acousticModel};
+    ListenRequest request{m_session, m_phrases,  m_modelDir,      m_audioFile,
+                          m_paced,   m_deviceId, m_acousticModel, m_sensitivity};
     QMetaObject::invokeMethod(
         worker, [worker, request] { worker->start(request); }, Qt::QueuedConnection);
 }

@@ -59,6 +59,10 @@ public:
     // the shipped one. Takes effect at the next setListening(true).
     void setAcousticModel(const QString &folder) { m_acousticModel = folder; }
     QString acousticModel() const { return m_acousticModel; }
+    // How readily a phrase is taken, from the next listening on: a step from 1
+    // (fewest misses) to 5 (fewest false commands); 0: the calibrated step.
+    void setSensitivity(int step) { m_sensitivity = step; }
+    int sensitivity() const { return m_sensitivity; }
 
 public slots:
     // Where a recogniser delivers what it heard: selects phrase number index.
@@ -69,9 +73,10 @@ signals:
     // device failed or went away, or the model could not be loaded. Emitted
     // once; listening is off afterwards until the next setListening(true).
     void listeningFailed(const QString &message);
-    // An utterance was decided: the words of the phrase it sounded closest to
-    // (empty: a sound without words), and whether that phrase was selected.
-    void utteranceHeard(const QString &words, bool accepted);
+    // An utterance was decided: the phrase it sounded closest to (empty: a
+    // sound without words), whether it was selected, and the PCS when only
+    // the phrase's words after it were heard (words then holds those).
+    void utteranceHeard(const QString &words, bool accepted, const QString &missingPcs = QString());
     // A phrase was recognised and is now the selected one.
     void phraseRecognised(const QString &phrase);
     // How loud the input is, from 0 (silence) to 1 (full scale), about ten
@@ -98,6 +103,7 @@ private:
     bool m_gateOpen = true;
     QString m_modelDir;
     QString m_acousticModel;
+    int m_sensitivity = 0;
     QThread *m_thread = nullptr;
     RecognitionWorker *m_worker = nullptr;
 };

@@ -111,6 +111,50 @@ private slots:
         QCOMPARE(box.selectedPhrase(), QString("go forward ten meters"));
     }
 
+    // What an utterance was heard as reaches the window: a command's words
+    // said without the PCS name the PCS to say; the sensitivity the box is
+    // given is the one it listens with.
+    void whatWasHeard_data()
+    {
+        QTest::addColumn<QStringList>("phrases");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("sensitivity");
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<QString>("missingPcs");
+        const QStringList soldier{"okay soldier fire", "okay soldier reload", "okay soldier take cover"};
+        const QStringList flight{"autopilot on", "landing gear down", "flaps down", "eject"};
+        QTest::newRow("a word without its PCS") << soldier << "reload" << 0 << "reload"
+                                                << "okay soldier";
+        QTest::newRow("a one-word change at the step of fewest false commands")
+            << flight << "autopilot off" << 5 << "autopilot on"
+            << "";
+    }
+    void whatWasHeard()
+    {
+        QFETCH(QStringList, phrases);
+        QFETCH(QString, text);
+        QFETCH(int, sensitivity);
+        QFETCH(QString, words);
+        QFETCH(QString, missingPcs);
+        SpeechFixture fixture;
+        QVERIFY(fixture.isValid());
+        SpeechListBox box;
+        box.setAudioFile(fixture.speak("heard", text));
+        for (const QString &phrase : phrases)
+            box.addPhrase(phrase);
+        box.setSensitivity(sensitivity);
+        QSignalSpy heard(&box, &SpeechListBox::utteranceHeard);
+        QSignalSpy finished(&box, &SpeechListBox::audioFinished);
+        box.setListening(true);
+        QVERIFY(finished.wait(30000));
+        QTRY_VERIFY(!heard.isEmpty());
+        const QList<QVariant> last = heard.last();
+        QCOMPARE(last.at(0).toString(), words);
+        QCOMPARE(last.at(1).toBool(), false);
+        QCOMPARE(last.at(2).toString(), missingPcs);
+        QCOMPARE(box.selectedPhrase(), QString());
+    }
+
     void switchingOffDropsWhatWasStillBeingDecoded()
     {
         SpeechListBox box;

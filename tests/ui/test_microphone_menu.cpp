@@ -41,14 +41,30 @@ bool hasInput(const QByteArray &id)
     return std::any_of(inputs.begin(), inputs.end(), [&](const QAudioDevice &d) { return d.id() == id; });
 }
 
-// The Microphone menu as it opens: "caption [x]" for the checked entry.
+// The devices of the Microphone menu as it opens: "caption [x]" for the
+// checked entry. The Sensitivity submenu is left out.
 QStringList openMenu(Form1 &form)
 {
     emit form.MnuMicrophone->aboutToShow();
     QStringList out;
     for (QAction *a : form.MnuMicrophone->actions())
-        if (!a->isSeparator())
+        if (!a->isSeparator() && !a->menu())
             out << a->text() + (a->isChecked() ? " [x]" : "");
+    return out;
+}
+
+// The Sensitivity submenu as it opens, reached through the Microphone menu.
+QStringList openSensitivity(Form1 &form)
+{
+    emit form.MnuMicrophone->aboutToShow();
+    QStringList out;
+    for (QAction *a : form.MnuMicrophone->actions())
+        if (QMenu *sub = a->menu()) {
+            out << "[" + a->text() + "]";
+            emit sub->aboutToShow();
+            for (QAction *s : sub->actions())
+                out << s->text() + (s->isChecked() ? " [x]" : "");
+        }
     return out;
 }
 
@@ -133,6 +149,46 @@ private slots:
             QCOMPARE(f.dialogs.messages.size(), 1);
             // The file is left as it was: the headset is back in use once it is connected again.
             QCOMPARE(f.folder.read("Microphone.dat"), QByteArray("vmic2\r\nHeadset\r\n"));
+        }
+    }
+
+    // The sensitivity: the calibrated step until one is chosen; the choice is
+    // kept over a restart and handed to the speech list box; a file that
+    // names no step is the calibrated step again.
+    void theSensitivityIsKept()
+    {
+        MainWindowFixture f;
+        f.writeRecent({f.voiceFile("Game.voi", SampleVoiceFile)});
+        const QStringList calibrated{"[&Sensitivity]",       "Fewest misses",
+                                     "Fewer misses",         "Balanced (recommended) [x]",
+                                     "Fewer false commands", "Fewest false commands"};
+        {
+            Form1 &form = f.start();
+            QCOMPARE(openSensitivity(form), calibrated);
+            QCOMPARE(form.ObWord2->sensitivity(), 3);
+            emit form.MnuMicrophone->aboutToShow();
+            QAction *fewer = nullptr;
+            for (QAction *a : form.microphone().sensitivityMenu()->actions())
+                if (a->text() == "Fewer false commands")
+                    fewer = a;
+            QVERIFY(fewer);
+            fewer->trigger();
+            QCOMPARE(f.folder.read("Sensitivity.dat"), QByteArray("4\r\n"));
+            QCOMPARE(form.ObWord2->sensitivity(), 4);
+        }
+        {
+            Form1 &form = f.start();
+            QCOMPARE(openSensitivity(form),
+                     (QStringList{"[&Sensitivity]", "Fewest misses", "Fewer misses", "Balanced (recommended)",
+                                  "Fewer false commands [x]", "Fewest false commands"}));
+            QCOMPARE(form.ObWord2->sensitivity(), 4);
+        }
+        f.form.reset();
+        f.folder.write("Sensitivity.dat", "loud\r\n");
+        {
+            Form1 &form = f.start();
+            QCOMPARE(openSensitivity(form), calibrated);
+            QCOMPARE(form.ObWord2->sensitivity(), 3);
         }
     }
 

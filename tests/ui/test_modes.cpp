@@ -106,6 +106,9 @@ private slots:
         QCOMPARE(form.statusLine->text(), QString("Hands Free: \"computer reload\": command sent"));
         emit form.ObWord2->utteranceHeard("computer reload", false);
         QCOMPARE(form.statusLine->text(), QString("Hands Free: Not sure: it sounded closest to \"computer reload\""));
+        emit form.ObWord2->utteranceHeard("reload", false, "computer");
+        QCOMPARE(form.statusLine->text(),
+                 QString("Hands Free: Heard \"reload\" without the PCS: say \"computer reload\""));
 
         form.MnuRDisable->trigger();
         QCOMPARE(form.statusLine->text(), QString("Editor: Not listening"));

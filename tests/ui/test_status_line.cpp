@@ -25,10 +25,11 @@ private slots:
     void wholeTextEverywhere()
     {
         QFETCH(QString, closest);
+        QFETCH(QString, pcs);
         QFETCH(bool, shortened);
         StatusText status;
         status.enterMode(ProgramMode::HandsFree);
-        status.heard(closest, false);
+        status.heard(closest, false, pcs);
         StatusLine line;
         line.resize(393, StatusLine::Height);
         line.show();

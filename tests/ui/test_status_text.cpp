@@ -6,8 +6,9 @@
 namespace {
 
 // One event a string: "editor", "handsfree", "level 0.5", "heard words|yes",
-// "heard words|no", "recognised phrase", "sent phrase"; push to talk:
-// "key F12 up", "key F12 held", "key none".
+// "heard words|no", "heard words|no|pcs" (heard without the PCS),
+// "recognised phrase", "sent phrase"; push to talk: "key F12 up",
+// "key F12 held", "key none".
 void apply(StatusText &status, const QString &event)
 {
     const QString name = event.section(QLatin1Char(' '), 0, 0);
@@ -19,7 +20,7 @@ void apply(StatusText &status, const QString &event)
     else if (name == "level")
         status.setLevel(rest.toDouble());
     else if (name == "heard")
-        status.heard(rest.section('|', 0, 0), rest.section('|', 1) == "yes");
+        status.heard(rest.section('|', 0, 0), rest.section('|', 1, 1) == "yes", rest.section('|', 2, 2));
     else if (name == "recognised")
         status.phraseRecognised(rest);
     else if (name == "sent")
@@ -57,6 +58,12 @@ private slots:
         QTest::newRow("a phrase Tellwick was not sure of is named as the closest, not as no command")
             << QStringList{"handsfree", "heard landing gear down|no"}
             << "Hands Free: Not sure: it sounded closest to \"landing gear down\"" << true << 0;
+        QTest::newRow("a word heard without its PCS asks for the PCS")
+            << QStringList{"handsfree", "heard reload|no|computer"}
+            << "Hands Free: Heard \"reload\" without the PCS: say \"computer reload\"" << true << 0;
+        QTest::newRow("a two-word PCS") << QStringList{"handsfree", "heard fire|no|okay soldier"}
+                                        << "Hands Free: Heard \"fire\" without the PCS: say \"okay soldier fire\""
+                                        << true << 0;
         QTest::newRow("sound without words") << QStringList{"handsfree", "heard |no"}
                                              << "Hands Free: Heard something that is not a command" << true << 0;
         QTest::newRow("the last utterance counts")

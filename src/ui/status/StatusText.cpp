@@ -31,15 +31,20 @@ void StatusText::setLevel(double level)
         m_level = std::clamp(level, 0.0, 1.0);
 }
 
-void StatusText::heard(const QString &words, bool accepted)
+void StatusText::heard(const QString &words, bool accepted, const QString &missingPcs)
 {
     if (m_mode != ProgramMode::HandsFree || accepted)
         return;
     m_notice.clear();
-    // A refused phrase is one Tellwick was not sure of, never "not a command":
+    // A rejected phrase is one Tellwick was not sure of, never "not a command":
     // it may well be one.
-    m_utterance = words.isEmpty() ? QStringLiteral("Heard something that is not a command")
-                                  : QStringLiteral("Not sure: it sounded closest to %1").arg(quoted(words));
+    if (words.isEmpty())
+        m_utterance = QStringLiteral("Heard something that is not a command");
+    else if (!missingPcs.isEmpty())
+        m_utterance = QStringLiteral("Heard %1 without the PCS: say %2")
+                          .arg(quoted(words), quoted(missingPcs + QLatin1Char(' ') + words));
+    else
+        m_utterance = QStringLiteral("Not sure: it sounded closest to %1").arg(quoted(words));
 }
 
 void StatusText::phraseRecognised(const QString &phrase)

@@ -18,8 +18,9 @@ public:
     void setLevel(double level);
     // An utterance was decided: the phrase it sounded closest to (empty: a
     // sound without words), and whether that was selected (a selected phrase
-    // is told by phraseRecognised instead).
-    void heard(const QString &words, bool accepted);
+    // is told by phraseRecognised instead); missingPcs: the PCS, when only the
+    // words after it were heard (words then holds those).
+    void heard(const QString &words, bool accepted, const QString &missingPcs = QString());
     void phraseRecognised(const QString &phrase);
     // The poll played the command of the phrase's word.
     void commandSent(const QString &phrase);

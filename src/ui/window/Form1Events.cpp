@@ -98,10 +98,11 @@ void Form1::connectStatus()
         refreshStatus();
         m_historyRecorder.sent(m_status.mode() == ProgramMode::HandsFree ? m_status.utteranceText() : QString());
     });
-    connect(ObWord2, &SpeechListBox::utteranceHeard, this, [this](const QString &words, bool accepted) {
-        m_status.heard(words, accepted);
-        refreshStatus();
-    });
+    connect(ObWord2, &SpeechListBox::utteranceHeard, this,
+            [this](const QString &words, bool accepted, const QString &missingPcs) {
+                m_status.heard(words, accepted, missingPcs);
+                refreshStatus();
+            });
     connect(ObWord2, &SpeechListBox::phraseRecognised, this, [this](const QString &phrase) {
         m_status.phraseRecognised(phrase);
         refreshStatus();
