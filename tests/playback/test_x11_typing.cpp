@@ -126,6 +126,21 @@ void TestX11Typing::clientReceivesText_data()
     addRow("French with Caps Lock: the digit row", {"fr", 0, kCapsLock}, "aA1&\u00E9\u00ACcr", "aA1&\u00E9\n");
     addRow("US with Caps Lock as Shift Lock", {"us", 0, kShiftLock, "caps:shiftlock"}, mixed + "\u00ACcr",
            mixed + "\n");
+    // Shift Lock on: a character only on a dead key is the dead key with the lock
+    // let go of, then Space (which the lock does not change).
+    auto shiftLock = [](const char *layouts, int group = 0) {
+        return Keyboard{layouts, group, kShiftLock, "caps:shiftlock"};
+    };
+    addRow("German with Shift Lock: ^ and AltGr \u00B8", shiftLock("de"), "2^3 x^2 c\u00B8 \u00B0\u00ACcr",
+           "2^3 x^2 c\u00B8 \u00B0\n");
+    addRow("Swiss with Shift Lock: ~ and ^", shiftLock("ch"), "~/bin ^a\u00ACcr", "~/bin ^a\n");
+    addRow("Swedish with Shift Lock: ^ and ~", shiftLock("se"), "^~n\u00ACcr", "^~n\n");
+    addRow("Spanish with Shift Lock: ^", shiftLock("es"), "^e\u00ACcr", "^e\n");
+    addRow("Portuguese with Shift Lock: ~ and ^", shiftLock("pt"), "~a^e\u00ACcr", "~a^e\n");
+    addRow("Belgian with Shift Lock: ~", shiftLock("be"), "~n\u00ACcr", "~n\n");
+    addRow("French with Shift Lock: ^", shiftLock("fr"), "^a x^2\u00ACcr", "^a x^2\n");
+    addRow("us,de German active with Shift Lock: ^ and \u00B0", shiftLock("us,de", 1), "^o\u00B0\u00ACcr",
+           "^o\u00B0\n");
     addRow("back to US, no lock", us, "aA\u00ACcr", "aA\n");
 
     // The keys that had no code, and a chord, as a terminal takes them.

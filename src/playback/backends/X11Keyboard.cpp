@@ -79,25 +79,34 @@ void X11Keyboard::refresh()
 std::int16_t X11Keyboard::vkKeyScan(unsigned char ansiByte)
 {
     refresh();
-    m_unlocked = {};
     if (!m_map)
         return -1;
     const std::int16_t k = m_map->keyScan(ansi::toWide(ansiByte));
-    if (k != -1 && m_map->locksToRelease())
-        m_unlocked = {static_cast<std::uint8_t>(k & 0xFF), m_map->locksToRelease()};
+    noteLocksToRelease(k);
     return k;
 }
 
 std::int16_t X11Keyboard::vkKeyScanUnlocked(unsigned char ansiByte)
 {
     refresh();
-    m_unlocked = {};
     if (!m_map)
         return -1;
     const std::int16_t k = m_map->keyScanUnlocked(ansi::toWide(ansiByte));
-    if (k != -1 && m_map->locksToRelease())
-        m_unlocked = {static_cast<std::uint8_t>(k & 0xFF), m_map->locksToRelease()};
+    noteLocksToRelease(k);
     return k;
+}
+
+// Each key keeps what its own last look-up said: the Space looked up after a
+// dead key must not drop the locks that the dead key's press lets go of.
+void X11Keyboard::noteLocksToRelease(std::int16_t keyScan)
+{
+    if (keyScan == -1)
+        return;
+    const auto virtualKey = static_cast<std::uint8_t>(keyScan & 0xFF);
+    if (const unsigned locks = m_map->locksToRelease())
+        m_locksToReleaseFor[virtualKey] = locks;
+    else
+        m_locksToReleaseFor.erase(virtualKey);
 }
 
 bool X11Keyboard::isDeadKey(std::int16_t keyScan)
@@ -131,11 +140,11 @@ void X11Keyboard::sendVirtualKey(std::uint8_t virtualKey, bool press)
 {
     if (!m_map)
         return;
-    if (press && m_unlocked.modifiers && virtualKey == m_unlocked.virtualKey) {
-        XkbLockModifiers(m_display, XkbUseCoreKbd, m_unlocked.modifiers, 0);
-        m_keysUnlocked[virtualKey] = m_unlocked.modifiers;
-        m_locksReleased |= m_unlocked.modifiers;
-        m_unlocked = {};
+    if (const auto pending = m_locksToReleaseFor.find(virtualKey); press && pending != m_locksToReleaseFor.end()) {
+        XkbLockModifiers(m_display, XkbUseCoreKbd, pending->second, 0);
+        m_keysUnlocked[virtualKey] = pending->second;
+        m_locksReleased |= pending->second;
+        m_locksToReleaseFor.erase(pending);
     }
     // A keypad digit types its digit only with Num Lock on (X's default is off):
     // the lock is set around its key, and let go of again after it.

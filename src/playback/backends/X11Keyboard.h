@@ -53,6 +53,7 @@ private:
     void refresh();
     void sendKey(unsigned char keycode, bool press);
     void sendVirtualKey(std::uint8_t virtualKey, bool press);
+    void noteLocksToRelease(std::int16_t keyScan);
 
     // CtrlHeldBack: a Ctrl press waits for the next event. Held: the AltGr key is
     // down for Ctrl+Alt. WaitingFor...Up: it is up again, and the other release is
@@ -65,13 +66,9 @@ private:
     std::unique_ptr<x11::X11KeyMap> m_map;
     AltGr m_altGr = AltGr::Off;
 
-    // The key of the last character looked up, when it needs locks released; the
-    // keys that are down with locks released, and those locks.
-    struct Unlocked {
-        std::uint8_t virtualKey = 0;
-        unsigned modifiers = 0;
-    };
-    Unlocked m_unlocked;
+    // The locks to let go of at the press of each key whose last look-up needs
+    // them released; the keys that are down with locks released, and those locks.
+    std::map<std::uint8_t, unsigned> m_locksToReleaseFor;
     std::map<std::uint8_t, unsigned> m_keysUnlocked;
     unsigned m_locksReleased = 0;
     unsigned m_lockedModifiers = 0;   // as the server has them
