@@ -67,6 +67,10 @@ int main(int argc, char *argv[])
     const QString keysDown = QDir(dataFolder).filePath(QString::fromLatin1(datafolder::KeysDownFile));
     playback::releaseKeysLeftDown(keysDown);
     playback::keepKeysDownIn(keysDown);
+    // So with a lock key (Caps Lock) that the killed run turned off around a key.
+    const QString locksOff = QDir(dataFolder).filePath(QString::fromLatin1(datafolder::LocksOffFile));
+    playback::restoreLocksLeftOff(locksOff);
+    playback::keepLocksOffIn(locksOff);
     endOnSignals();
     std::set_terminate([] {
         exitactions::runAll();

@@ -21,6 +21,7 @@ inline constexpr char ProgramProfilesFile[] = "Programs.dat";       // the progr
 inline constexpr char TrainedVoiceFolder[] = "Trained Voice";       // the model adapted to the user's voice
 inline constexpr char KeysDownFile[] = "Keys Down.dat";             // the keys playback holds, while it holds any
 inline constexpr char KeyRepeatFile[] = "Key Repeat.dat";           // the listening key's auto-repeat, while it is off
+inline constexpr char LocksOffFile[] = "Locks Off.dat";             // lock keys playback turned off, while they are
 inline constexpr char AcceptedChordsFile[] = "Accepted Chords.dat"; // voice files whose desktop chords may play
 // New voice files are made here too, under the names the user gives them.
 

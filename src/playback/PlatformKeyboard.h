@@ -17,4 +17,12 @@ std::unique_ptr<Keyboard> openPlatformKeyboard(std::string &problem);
 // XTEST device; on Windows nothing, where the data folder's file names them.
 void releaseSynthesisedKeys();
 
+// The lock keys that key synthesis turned off for keys that are down (on X11,
+// Caps Lock or Shift Lock around a chord's key, or a character no key types
+// with them on) are written to path while they are off, so that the start after
+// a kill turns them on again: restoreLocksLeftOff(path). Windows turns no lock
+// off; there both do nothing.
+void keepLocksOffIn(const std::string &path);
+void restoreLocksLeftOff(const std::string &path);
+
 } // namespace playback

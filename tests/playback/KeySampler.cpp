@@ -8,6 +8,7 @@
 //   KeySampler once        writes the keys down now, as above, and exits
 //   KeySampler repeat KEY  writes "on" or "off": whether the key (a keysym
 //                          name, "F12") repeats when held
+//   KeySampler caps        writes "on" or "off": whether Caps Lock is locked
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
@@ -74,9 +75,15 @@ int main(int argc, char **argv)
         std::printf("%s\n", (state.auto_repeats[code / 8] >> (code % 8)) & 1 ? "on" : "off");
         return 0;
     }
+    if (display && mode == "caps") {
+        XkbStateRec state{};
+        XkbGetState(display, XkbUseCoreKbd, &state);
+        std::printf("%s\n", state.locked_mods & LockMask ? "on" : "off");
+        return 0;
+    }
     const int rate = std::atoi(mode.c_str());
     if (rate <= 0 || !display) {
-        std::fprintf(stderr, "usage: KeySampler RATE | once | repeat KEY, with an X display\n");
+        std::fprintf(stderr, "usage: KeySampler RATE | once | repeat KEY | caps, with an X display\n");
         return 2;
     }
     const long period = 1000000000L / rate;

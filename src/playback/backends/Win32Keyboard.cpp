@@ -110,4 +110,8 @@ std::unique_ptr<Keyboard> openPlatformKeyboard(std::string &)
 // run left down are those its file in the data folder names.
 void releaseSynthesisedKeys() {}
 
+// Caps Lock is never turned off here: the Shift is turned around instead.
+void keepLocksOffIn(const std::string &) {}
+void restoreLocksLeftOff(const std::string &) {}
+
 } // namespace playback

@@ -8,7 +8,33 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <cstdio>
+#include <fstream>
+
 namespace playback {
+namespace {
+
+// The file that names the locks turned off while keys are down; empty: none.
+std::string locksOffPath;
+
+void keepLocksOff(unsigned locks)
+{
+    if (locksOffPath.empty())
+        return;
+    if (locks == 0) {
+        std::remove(locksOffPath.c_str());
+        return;
+    }
+    std::ofstream file(locksOffPath, std::ios::binary | std::ios::trunc);
+    file << locks << "\r\n";
+}
+
+} // namespace
+
+void keepLocksOffIn(const std::string &path)
+{
+    locksOffPath = path;
+}
 
 std::unique_ptr<X11Keyboard> X11Keyboard::open(const char *displayName, std::string &problem)
 {
@@ -144,6 +170,7 @@ void X11Keyboard::sendVirtualKey(std::uint8_t virtualKey, bool press)
         XkbLockModifiers(m_display, XkbUseCoreKbd, pending->second, 0);
         m_keysUnlocked[virtualKey] = pending->second;
         m_locksReleased |= pending->second;
+        keepLocksOff(m_locksReleased);
         m_locksToReleaseFor.erase(pending);
     }
     // A keypad digit types its digit only with Num Lock on (X's default is off):
@@ -169,6 +196,7 @@ void X11Keyboard::sendVirtualKey(std::uint8_t virtualKey, bool press)
         XkbLockModifiers(m_display, XkbUseCoreKbd, m_locksReleased, m_locksReleased);
         XFlush(m_display);
         m_locksReleased = 0;
+        keepLocksOff(0);
     }
 }
 

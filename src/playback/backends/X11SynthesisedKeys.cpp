@@ -1,6 +1,7 @@
 // The keys XTest pressed stay down in the X server after the client that pressed
 // them is gone: they are held by the server's XTEST keyboard, a device of its
-// own, which XInput lets a client read and XTest lets it release.
+// own, which XInput lets a client read and XTest lets it release. A lock that
+// was turned off for one of them stays off, unless the file says to set it.
 #include "playback/PlatformKeyboard.h"
 
 #include <X11/Xlib.h>
@@ -8,7 +9,11 @@
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 
+#include <X11/XKBlib.h>
+
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 
 namespace playback {
 namespace {
@@ -53,6 +58,27 @@ void releaseSynthesisedKeys()
     }
     XSync(display, False);
     XCloseDisplay(display);
+}
+
+// Only Shift Lock and Caps Lock are ever turned off for a key.
+void restoreLocksLeftOff(const std::string &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return;
+    unsigned locks = 0;
+    file >> locks;
+    file.close();
+    locks &= ShiftMask | LockMask;
+    if (locks) {
+        Display *display = XOpenDisplay(nullptr);
+        if (!display)
+            return; // kept for a start that has the display
+        XkbLockModifiers(display, XkbUseCoreKbd, locks, locks);
+        XSync(display, False);
+        XCloseDisplay(display);
+    }
+    std::remove(path.c_str());
 }
 
 } // namespace playback

@@ -65,4 +65,14 @@ void releaseKeysLeftDown(const QString &path)
     QFile::remove(path);
 }
 
+void keepLocksOffIn(const QString &path)
+{
+    playback::keepLocksOffIn(path.toLocal8Bit().toStdString());
+}
+
+void restoreLocksLeftOff(const QString &path)
+{
+    playback::restoreLocksLeftOff(path.toLocal8Bit().toStdString());
+}
+
 } // namespace playback

@@ -16,4 +16,10 @@ void keepKeysDownIn(const QString &path);
 // XTEST device's), then removes the file.
 void releaseKeysLeftDown(const QString &path);
 
+// The same for the lock keys that key synthesis turns off while keys are down
+// (Caps Lock around a chord's key): kept in path while they are off, and at the
+// next start after a kill turned on again, as the user had them.
+void keepLocksOffIn(const QString &path);
+void restoreLocksLeftOff(const QString &path);
+
 } // namespace playback
