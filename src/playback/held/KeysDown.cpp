@@ -48,6 +48,23 @@ void KeysDown::releaseAll()
     }
 }
 
+int KeysDown::addOwnKeyHook(OwnKeyHook hook)
+{
+    m_ownKeyHooks[++m_lastHook] = std::move(hook);
+    return m_lastHook;
+}
+
+void KeysDown::removeOwnKeyHook(int id)
+{
+    m_ownKeyHooks.erase(id);
+}
+
+void KeysDown::ownKey(std::uint8_t virtualKey, bool down) const
+{
+    for (const auto &[id, hook] : m_ownKeyHooks)
+        hook(virtualKey, down);
+}
+
 std::vector<KeyEvent> KeysDown::down() const
 {
     std::vector<KeyEvent> presses;
@@ -84,14 +101,12 @@ void TrackedKeyboard::keybdEvent(std::uint8_t virtualKey, std::uint8_t scanCode,
     const bool down = !(flags & kKeyUp);
     if (down) {
         keysDown().sent(m_keyboard, event);
-        if (const auto &hook = keysDown().ownKeyHook())
-            hook(virtualKey, true);
+        keysDown().ownKey(virtualKey, true);
     }
     m_keyboard->keybdEvent(virtualKey, scanCode, flags, extraInfo);
     if (!down) {
         keysDown().sent(m_keyboard, event);
-        if (const auto &hook = keysDown().ownKeyHook())
-            hook(virtualKey, false);
+        keysDown().ownKey(virtualKey, false);
     }
 }
 

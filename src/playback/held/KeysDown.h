@@ -9,6 +9,7 @@
 #include "playback/Keyboard.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -19,10 +20,13 @@ public:
     using Listener = std::function<void(const std::vector<KeyEvent> &down)>;
     void setListener(Listener listener) { m_listener = std::move(listener); }
     // Told of each key playback presses, just before it goes down, and of its
-    // release, just after it went up: the listening key lets its own key pass.
+    // release, just after it went up: the listening key lets its own key pass,
+    // and Tellwick's window keeps it from its shortcuts. add gives the hook's
+    // number, for remove.
     using OwnKeyHook = std::function<void(std::uint8_t virtualKey, bool down)>;
-    void setOwnKeyHook(OwnKeyHook hook) { m_ownKeyHook = std::move(hook); }
-    const OwnKeyHook &ownKeyHook() const { return m_ownKeyHook; }
+    int addOwnKeyHook(OwnKeyHook hook);
+    void removeOwnKeyHook(int id);
+    void ownKey(std::uint8_t virtualKey, bool down) const;
 
     // One event that went out on keyboard.
     void sent(const std::shared_ptr<Keyboard> &keyboard, const KeyEvent &event);
@@ -40,7 +44,8 @@ private:
 
     std::vector<Down> m_down;
     Listener m_listener;
-    OwnKeyHook m_ownKeyHook;
+    std::map<int, OwnKeyHook> m_ownKeyHooks;
+    int m_lastHook = 0;
     int m_exitAction = 0;
 };
 

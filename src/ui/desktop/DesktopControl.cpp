@@ -18,7 +18,7 @@ DesktopControl::DesktopControl(Form1 &form) : m_form(form) {}
 
 DesktopControl::~DesktopControl()
 {
-    playback::keysDown().setOwnKeyHook({});
+    playback::keysDown().removeOwnKeyHook(m_ownKeyHook);
 }
 
 void DesktopControl::useBackends(std::unique_ptr<GlobalHotkey> hotkey, std::unique_ptr<FocusWatcher> watcher)
@@ -39,7 +39,7 @@ void DesktopControl::start()
     m_hotkey->setRepeatFile(m_form.general().dataFile(datafolder::KeyRepeatFile));
     // Tellwick's own playback of the key (a command's ¬fz) reaches the program
     // with the focus and does not switch the mode.
-    playback::keysDown().setOwnKeyHook([this](std::uint8_t virtualKey, bool down) {
+    m_ownKeyHook = playback::keysDown().addOwnKeyHook([this](std::uint8_t virtualKey, bool down) {
         const NamedKey *key = findListeningKey(m_setting.key);
         if (!key || key->windowsVirtualKey != virtualKey)
             return;

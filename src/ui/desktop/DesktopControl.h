@@ -75,5 +75,6 @@ private:
     QString m_pushKey; // the key push to talk waits for; empty when none
     bool m_pushHeld = false;
     int m_ownKeyDown = 0; // presses of the key by playback not yet let go of
+    int m_ownKeyHook = 0;
     void pushToTalkChanged(const QString &key, bool held);
 };

@@ -15,6 +15,7 @@
 #include "ui/status/StatusLine.h"
 #include "ui/training/VoiceTrainingMenu.h"
 #include "ui/tray/SysTrayModule.h"
+#include "ui/window/OwnKeys.h"
 #include "ui/window/SystemChordCheck.h"
 #include "ui/window/WindowHandlers.h"
 
@@ -73,6 +74,7 @@ Form1::Form1(const QString &programFolder, const QString &dataFolder, QWidget *p
     m_tray = std::make_unique<SysTrayModule>(*this);
     m_microphone = std::make_unique<MicrophoneMenu>(*this, MnuMicrophone);
     m_desktop = std::make_unique<DesktopControl>(*this);
+    new OwnKeysFilter(this); // a command typed into this window fires none of its shortcuts
     m_voice = std::make_unique<VoiceTrainingMenu>(*this);
     m_editsWindow = std::make_unique<Form1EditsWindow>(*this);
     m_edits = std::make_unique<ProfileEdits>(*m_editsWindow);
