@@ -23,6 +23,8 @@ inline constexpr char KeysDownFile[] = "Keys Down.dat";             // the keys 
 inline constexpr char KeyRepeatFile[] = "Key Repeat.dat";           // the listening key's auto-repeat, while it is off
 inline constexpr char LocksOffFile[] = "Locks Off.dat";             // lock keys playback turned off, while they are
 inline constexpr char AcceptedChordsFile[] = "Accepted Chords.dat"; // voice files whose desktop chords may play
+// The listening key's own actions, while Tellwick has replaced them (X11).
+inline constexpr char ListeningKeyTakenFile[] = "Listening Key Taken.dat";
 // New voice files are made here too, under the names the user gives them.
 
 // Files of the program folder that decide where the user's files go.

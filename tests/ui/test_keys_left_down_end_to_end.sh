@@ -3,8 +3,9 @@
 # keys: the real Tellwick, with F12 as its listening key, holds Shift+W for a
 # spoken word into a real X client. Ended by SIGTERM, it lets go of them and
 # F12 repeats again at once. Killed (SIGKILL), it cannot: the keys stay down and
-# F12's auto-repeat off, until the next start, which lets go of them and, when it
-# ends, leaves F12 repeating as the user had it. With Caps Lock on, a held Ctrl+S
+# F12's auto-repeat off (and F12 itself Tellwick's), until the next start, which
+# lets go of them and, when it ends, leaves F12 repeating and reaching the
+# focused program as the user had it. With Caps Lock on, a held Ctrl+S
 # has Caps Lock turned off around its S: killed then, Tellwick leaves it off
 # until the next start, which turns it on again. A real X client that reads the
 # keyboard (tests/playback/KeySampler) tells what is down and whether Caps Lock is on.
@@ -96,12 +97,19 @@ keys_are Shift_L+w || fail "after SIGKILL, $(keys) is down, not Shift+W as the k
 repeat_is off || fail "after SIGKILL, F12 repeats: the kill should have left it off"
 [ -e "$folder/Keys Down.dat" ] || fail "Keys Down.dat did not name the keys down"
 [ -e "$folder/Key Repeat.dat" ] || fail "Key Repeat.dat did not keep F12's auto-repeat"
+[ -e "$folder/Listening Key Taken.dat" ] || fail "Listening Key Taken.dat did not keep F12's own actions"
 start_tellwick
 wait_for 100 keys_are - || fail "the next start left $(keys) down"
 [ -e "$folder/Keys Down.dat" ] && fail "the next start left Keys Down.dat behind"
 kill -TERM "$tellwick_pid"
 wait_for 100 ended || fail "Tellwick did not end on SIGTERM"
 repeat_is on || fail "after the next start ended, F12 no longer repeats"
+[ -e "$folder/Listening Key Taken.dat" ] && fail "after the next start ended, Listening Key Taken.dat was left behind"
+# F12 is the focused program's again (xterm passes it on as ESC [ 2 4 ~).
+f12_reached() { grep -q '24~' "$work/hold.txt"; }
+xdotool windowfocus --sync "$terminal"
+xdotool key F12 Return
+wait_for 100 f12_reached || fail "after the next start ended, F12 no longer reaches the focused program"
 
 # Caps Lock on, killed while Ctrl+S is held: the lock is off until the next start.
 caps_is off || fail "Caps Lock is on before its part of the test"

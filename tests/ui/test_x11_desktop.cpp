@@ -1,6 +1,7 @@
 // The X11 listening key and focus watcher against a real X server, with real
 // X clients: xdotool presses keys as a keyboard would, xterm records what it
-// receives, and a window manager says which window is active.
+// receives, a small X client records every key event it gets, and a window
+// manager says which window is active.
 #include "ui/desktop/FocusWatcher.h"
 #include "ui/desktop/GlobalHotkey.h"
 
@@ -72,6 +73,39 @@ struct Terminal {
     }
 };
 
+// A small X client with the focus that writes a line per key event it receives
+// ("press a 0x0", "release F12 0x10"); the lines so far, after "ready".
+struct Probe {
+    QProcess process;
+    QByteArray lines;
+
+    bool start()
+    {
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QStringLiteral(KEY_PROBE_PATH), {});
+        return process.waitForStarted() && QTest::qWaitFor([&] { return read().startsWith("ready\n"); }, LongWait);
+    }
+    const QByteArray &read()
+    {
+        lines += process.readAllStandardOutput();
+        return lines;
+    }
+    // The events of one key: its keysym's name.
+    QStringList eventsOf(const char *keysym)
+    {
+        QStringList events;
+        for (const QByteArray &line : read().split('\n'))
+            if (line.split(' ').value(1) == keysym)
+                events << QString::fromLatin1(line.split(' ').value(0));
+        return events;
+    }
+    ~Probe()
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+};
+
 const NamedKey &key(const char *name)
 {
     const NamedKey *found = findListeningKey(QString::fromLatin1(name));
@@ -124,6 +158,57 @@ private slots:
         QCOMPARE(pressed.count(), 2);
     }
 
+    // Neither the press nor the release of the key reaches the focused program,
+    // in either use and whatever the lock keys; the keys typed while it is held
+    // reach it, and Tellwick hears the key. Given back, the program sees it again.
+    void theFocusedProgramSeesNothingOfTheKey_data()
+    {
+        QTest::addColumn<bool>("hold");
+        QTest::addColumn<QStringList>("locks"); // keys that turn locks on around the case
+        QTest::newRow("push to talk") << true << QStringList{};
+        QTest::newRow("push to talk, Caps Lock and Num Lock on") << true << QStringList{"Caps_Lock", "Num_Lock"};
+        QTest::newRow("toggle") << false << QStringList{};
+    }
+    void theFocusedProgramSeesNothingOfTheKey()
+    {
+        QFETCH(bool, hold);
+        QFETCH(QStringList, locks);
+        Probe probe;
+        QVERIFY(probe.start());
+        if (!locks.isEmpty())
+            QVERIFY(xdotool(QStringList{"key"} + locks));
+        QTemporaryDir dir;
+        const QString taken = dir.filePath("taken.dat");
+        std::unique_ptr<GlobalHotkey> hotkey = createGlobalHotkey();
+        hotkey->setTakenKeyFile(taken);
+        QVERIFY(hotkey->grab(key("F12"), hold).isEmpty());
+        QVERIFY(QFile::exists(taken)); // the key's own actions, while they are replaced
+        QSignalSpy pressed(hotkey.get(), &GlobalHotkey::pressed);
+        QSignalSpy released(hotkey.get(), &GlobalHotkey::released);
+
+        for (int round = 1; round <= 2; ++round) {
+            QVERIFY(xdotool({"keydown", "F12"}));
+            QTRY_COMPARE_WITH_TIMEOUT(pressed.count(), round, LongWait);
+            QVERIFY(xdotool({"type", "12"}));
+            QVERIFY(xdotool({"keyup", "F12"}));
+            if (hold)
+                QTRY_COMPARE_WITH_TIMEOUT(released.count(), round, LongWait);
+        }
+        QVERIFY(xdotool({"key", "Return"}));
+        QTRY_COMPARE_WITH_TIMEOUT(probe.eventsOf("Return"), QStringList({"press", "release"}), LongWait);
+        QCOMPARE(probe.eventsOf("F12"), QStringList());
+        QCOMPARE(probe.eventsOf("1"), QStringList({"press", "release", "press", "release"}));
+        QCOMPARE(probe.eventsOf("2"), QStringList({"press", "release", "press", "release"}));
+        QCOMPARE(pressed.count(), 2);
+
+        hotkey->release();
+        QVERIFY(!QFile::exists(taken));
+        QVERIFY(xdotool({"key", "F12"}));
+        QTRY_COMPARE_WITH_TIMEOUT(probe.eventsOf("F12"), QStringList({"press", "release"}), LongWait);
+        if (!locks.isEmpty())
+            QVERIFY(xdotool(QStringList{"key"} + locks));
+    }
+
     // Suspended (Tellwick's own playback presses the key), the key reaches the
     // focused program and is not taken; resumed, it is taken again.
     void aSuspendedKeyPasses()
@@ -133,6 +218,7 @@ private slots:
         QVERIFY(terminal.start("GameTerm", "game", dir.path()));
         QVERIFY(xdotool({"windowfocus", "--sync", terminal.window}));
         std::unique_ptr<GlobalHotkey> hotkey = createGlobalHotkey();
+        hotkey->setTakenKeyFile(dir.filePath("taken.dat"));
         QVERIFY(hotkey->grab(key("F12"), false).isEmpty());
         QSignalSpy pressed(hotkey.get(), &GlobalHotkey::pressed);
 

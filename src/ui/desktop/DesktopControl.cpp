@@ -37,6 +37,7 @@ void DesktopControl::start()
     connect(m_hotkey.get(), &GlobalHotkey::released, this, &DesktopControl::onKeyReleased);
     connect(m_watcher.get(), &FocusWatcher::focusChanged, this, &DesktopControl::onFocusChanged);
     m_hotkey->setRepeatFile(m_form.general().dataFile(datafolder::KeyRepeatFile));
+    m_hotkey->setTakenKeyFile(m_form.general().dataFile(datafolder::ListeningKeyTakenFile));
     // Tellwick's own playback of the key (a command's ¬fz) reaches the program
     // with the focus and does not switch the mode.
     m_ownKeyHook = playback::keysDown().addOwnKeyHook([this](std::uint8_t virtualKey, bool down) {

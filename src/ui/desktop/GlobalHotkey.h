@@ -27,6 +27,11 @@ public:
     // (X11 does; Windows leaves it alone), so that the next start turns on what
     // a killed run left off; it does that now.
     virtual void setRepeatFile(const QString &path) { (void)path; }
+    // The same for what the backend changes of the key itself while it has it
+    // (X11 replaces the key's actions, and only once it has this file: without
+    // it the release of the key reaches the focused program; Windows changes
+    // nothing).
+    virtual void setTakenKeyFile(const QString &path) { (void)path; }
 
 signals:
     // Auto-repeat of a held key gives no further presses.

@@ -1,8 +1,14 @@
-// The listening key on X11: a passive grab of the key on the root window,
-// on a connection of its own, for every state of Caps Lock and Num Lock. The
-// grab takes the press from the focused program; it is given up at once, so
-// that the keys Tellwick types while the key is held reach that program, and
-// the release is seen as an XInput 2 raw event, which no grab or focus hides.
+// The listening key on X11, on a connection of its own. While Tellwick has it,
+// the key's XKB action is a message to Tellwick on its press and its release,
+// which then make no key event at all: neither reaches the focused program,
+// and every other key (the user's, those Tellwick types while the key is held)
+// goes on reaching it. The key's own actions are kept in a file while they are
+// replaced, so that a run that was killed gives them back at the next start.
+// A passive grab of the key on the root window, for every state of Caps Lock
+// and Num Lock, tells when another program has the key, and takes the press
+// should the keymap be replaced under Tellwick (setxkbmap): it is given up at
+// once, so that the keys typed while the key is held reach that program, and
+// the release is then seen as an XInput 2 raw event, which no grab or focus hides.
 #include "ui/desktop/GlobalHotkey.h"
 
 #include "common/ExitActions.h"
@@ -18,6 +24,8 @@
 #include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
 
+#include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -51,6 +59,7 @@ public:
         m_hold = hold;
         m_down = false;
         stopAutoRepeat();
+        takeKey();
         // Events Xlib has already read from the socket would not wake the notifier.
         QMetaObject::invokeMethod(
             this, [this] { readEvents(); }, Qt::QueuedConnection);
@@ -77,12 +86,29 @@ public:
         QFile::remove(m_repeatFile);
     }
 
+    // A run killed while it had the key left the key's actions replaced: back.
+    void setTakenKeyFile(const QString &path) override
+    {
+        m_takenFile = path;
+        QFile file(m_takenFile);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        const std::optional<Taken> left = takenFrom(file.readAll());
+        file.close();
+        if (left && open()) {
+            m_taken = left;
+            giveBackKey();
+        }
+        QFile::remove(m_takenFile);
+    }
+
     void suspend() override
     {
         if (!m_display || m_keycode == 0)
             return;
         for (unsigned int modifiers : lockVariants())
             XUngrabKey(m_display, m_keycode, modifiers, DefaultRootWindow(m_display));
+        giveBackKey();
         XSync(m_display, False); // free before the key goes down
     }
 
@@ -95,6 +121,7 @@ public:
             XGrabKey(m_display, m_keycode, modifiers, DefaultRootWindow(m_display), False, GrabModeAsync,
                      GrabModeAsync);
         XSync(m_display, False);
+        takeKey();
     }
 
     void release() override
@@ -104,6 +131,7 @@ public:
         for (unsigned int modifiers : lockVariants())
             XUngrabKey(m_display, m_keycode, modifiers, DefaultRootWindow(m_display));
         restoreAutoRepeat();
+        giveBackKey();
         XSync(m_display, False); // the key is free once this returns
         m_keycode = 0;
         m_down = false;
@@ -130,6 +158,11 @@ private:
         } else {
             m_xiOpcode = -1; // the release then comes only while the grab lasts
         }
+        int xkbOpcode = 0, xkbError = 0, xkbMajor = XkbMajorVersion, xkbMinor = XkbMinorVersion;
+        if (XkbQueryExtension(m_display, &xkbOpcode, &m_xkbEvent, &xkbError, &xkbMajor, &xkbMinor))
+            XkbSelectEvents(m_display, XkbUseCoreKbd, XkbActionMessageMask, XkbActionMessageMask);
+        else
+            m_xkbEvent = -1;
         m_notifier = new QSocketNotifier(ConnectionNumber(m_display), QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this, [this] { readEvents(); });
         return true;
@@ -169,6 +202,16 @@ private:
             XNextEvent(m_display, &event);
             if (m_keycode == 0)
                 continue;
+            if (m_xkbEvent >= 0 && event.type == m_xkbEvent) {
+                const auto &message = reinterpret_cast<const XkbEvent &>(event).message;
+                if (message.xkb_type == XkbActionMessage && message.keycode == m_keycode) {
+                    if (message.press)
+                        onPress();
+                    else
+                        onRelease();
+                }
+                continue;
+            }
             if (event.type == GenericEvent && event.xcookie.extension == m_xiOpcode) {
                 if (XGetEventData(m_display, &event.xcookie)) {
                     const auto *raw = static_cast<const XIRawEvent *>(event.xcookie.data);
@@ -185,10 +228,7 @@ private:
                     XUngrabKeyboard(m_display, event.xkey.time);
                     XFlush(m_display);
                 }
-                if (!m_down) {
-                    m_down = true;
-                    emit pressed();
-                }
+                onPress();
             } else if (event.type == KeyRelease) {
                 onRelease();
             }
@@ -243,6 +283,143 @@ private:
         XFlush(m_display);
     }
 
+    // The key's XKB actions, as the keymap had them before Tellwick took it.
+    struct Taken {
+        KeyCode code = 0;
+        unsigned char explicitComponents = 0;
+        std::vector<XkbAction> actions; // none: the key had no actions
+    };
+
+    static constexpr unsigned kMapParts = XkbKeySymsMask | XkbKeyActionsMask | XkbExplicitComponentsMask;
+
+    // Every level of the key sends Tellwick a message instead of a key event.
+    // Only with a file to keep the key's own actions in: a key taken for a
+    // moment (Escape during Test Word's countdown) keeps them, and the grab.
+    void takeKey()
+    {
+        if (m_xkbEvent < 0 || m_taken || !m_display || m_keycode == 0 || m_takenFile.isEmpty())
+            return;
+        XkbDescPtr xkb = XkbGetMap(m_display, kMapParts, XkbUseCoreKbd);
+        if (!xkb)
+            return;
+        const int levels = XkbKeyNumSyms(xkb, m_keycode);
+        if (levels > 0) {
+            Taken taken;
+            taken.code = m_keycode;
+            taken.explicitComponents = xkb->server->c_explicit[m_keycode];
+            if (XkbKeyHasActions(xkb, m_keycode)) {
+                const XkbAction *own = XkbKeyActionsPtr(xkb, m_keycode);
+                taken.actions.assign(own, own + levels);
+            }
+            XkbAction message{};
+            message.msg.type = XkbSA_ActionMessage;
+            message.msg.flags = XkbSA_MessageOnPress | XkbSA_MessageOnRelease; // and no key event
+            if (XkbAction *actions = XkbResizeKeyActions(xkb, m_keycode, levels)) {
+                for (int i = 0; i < levels; ++i)
+                    actions[i] = message;
+                // Kept first: a kill right after the change still finds them.
+                m_taken = taken;
+                keepTaken();
+                xkb->server->c_explicit[m_keycode] |= XkbExplicitInterpretMask;
+                if (!changeKey(xkb)) {
+                    m_taken.reset();
+                    QFile::remove(m_takenFile);
+                }
+            }
+        }
+        XkbFreeKeyboard(xkb, 0, True);
+        if (m_taken && !m_takenAtExit)
+            m_takenAtExit = exitactions::add([this] {
+                m_takenAtExit = 0;
+                giveBackKey();
+                XSync(m_display, False);
+            });
+    }
+
+    void giveBackKey()
+    {
+        if (!m_taken || !m_display)
+            return;
+        const Taken taken = *m_taken;
+        m_taken.reset();
+        if (m_takenAtExit)
+            exitactions::remove(m_takenAtExit);
+        m_takenAtExit = 0;
+        if (XkbDescPtr xkb = XkbGetMap(m_display, kMapParts, XkbUseCoreKbd)) {
+            const int levels = XkbKeyNumSyms(xkb, taken.code);
+            if (taken.actions.empty() || levels <= 0) {
+                xkb->server->key_acts[taken.code] = 0;
+            } else if (XkbAction *actions = XkbResizeKeyActions(xkb, taken.code, levels)) {
+                for (int i = 0; i < levels; ++i)
+                    actions[i] = i < static_cast<int>(taken.actions.size()) ? taken.actions[i] : XkbAction{};
+            }
+            xkb->server->c_explicit[taken.code] = taken.explicitComponents;
+            changeKey(xkb, taken.code);
+            XkbFreeKeyboard(xkb, 0, True);
+        }
+        if (!m_takenFile.isEmpty())
+            QFile::remove(m_takenFile);
+    }
+
+    bool changeKey(XkbDescPtr xkb, KeyCode code = 0)
+    {
+        if (code == 0)
+            code = m_keycode;
+        XkbMapChangesRec changes{};
+        changes.changed = XkbKeyActionsMask | XkbExplicitComponentsMask;
+        changes.first_key_act = code;
+        changes.num_key_acts = 1;
+        changes.first_key_explicit = code;
+        changes.num_key_explicit = 1;
+        X11ErrorTrap trap(m_display);
+        const bool sent = XkbChangeMap(m_display, xkb, &changes);
+        return sent && trap.lastError() == 0;
+    }
+
+    // "code explicit action action ...", each action its eight bytes in hex.
+    void keepTaken() const
+    {
+        if (m_takenFile.isEmpty() || !m_taken)
+            return;
+        QByteArray line = QByteArray::number(m_taken->code) + ' ' + QByteArray::number(m_taken->explicitComponents);
+        for (const XkbAction &action : m_taken->actions)
+            line += ' ' + QByteArray(reinterpret_cast<const char *>(&action), sizeof action).toHex();
+        QFile file(m_takenFile);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(line + "\r\n");
+    }
+
+    static std::optional<Taken> takenFrom(const QByteArray &bytes)
+    {
+        const QList<QByteArray> fields = bytes.trimmed().split(' ');
+        if (fields.size() < 2)
+            return std::nullopt;
+        bool codeOk = false, explicitOk = false;
+        Taken taken;
+        const unsigned code = fields[0].toUInt(&codeOk), explicitComponents = fields[1].toUInt(&explicitOk);
+        if (!codeOk || !explicitOk || code < 8 || code > 255 || explicitComponents > 0xFF)
+            return std::nullopt;
+        taken.code = static_cast<KeyCode>(code);
+        taken.explicitComponents = static_cast<unsigned char>(explicitComponents);
+        for (qsizetype i = 2; i < fields.size(); ++i) {
+            const QByteArray raw = QByteArray::fromHex(fields[i]);
+            if (raw.size() != sizeof(XkbAction))
+                return std::nullopt;
+            XkbAction action{};
+            std::memcpy(&action, raw.constData(), sizeof action);
+            taken.actions.push_back(action);
+        }
+        return taken;
+    }
+
+    void onPress()
+    {
+        if (!m_down) {
+            m_down = true;
+            emit pressed();
+        }
+    }
+
     void onRelease()
     {
         if (!m_down)
@@ -261,6 +438,10 @@ private:
     bool m_restoreRepeat = false;
     QString m_repeatFile;
     int m_repeatAtExit = 0;
+    int m_xkbEvent = -1; // XKB's first event number; -1 without XKB
+    std::optional<Taken> m_taken;
+    QString m_takenFile;
+    int m_takenAtExit = 0;
 };
 
 } // namespace
