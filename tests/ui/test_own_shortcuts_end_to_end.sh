@@ -3,9 +3,9 @@
 # keys into that window and fires none of its shortcuts: the real Tellwick in
 # Hands Free under a real X server, a real sound server whose microphone hears
 # the spoken word, and a word whose command is F5, F1 (Help), Ctrl+N (New),
-# Ctrl+O (Open), Ctrl+T (Test Word), Ctrl+Q (Exit) and F6 (Editor). Tellwick
-# must go on listening, open nothing and stay running; the same keys pressed by
-# the user still act. The guide's viewer is a stand-in xdg-open that records
+# Ctrl+O (Open), Ctrl+T (Test Word), Ctrl+H (History), Ctrl+Q (Exit) and F6
+# (Editor). Tellwick must go on listening, open nothing and stay running; the
+# same keys pressed by the user still act. The guide's viewer is a stand-in xdg-open that records
 # being asked. Run through with-xvfb, with-pulseaudio and with-desktop-bus.
 # Usage: test_own_shortcuts_end_to_end.sh TELLWICK
 set -u # every step checks its own result and fails with a message
@@ -20,7 +20,7 @@ fail() { echo "FAIL: $*"; tail -20 "$work/tellwick.log"; exit 1; }
 # shellcheck source=main-window.sh
 . "$(dirname "$0")/main-window.sh"
 
-printf '[Game]\r\ncomputer\r\nswitch\r\n\xacf5\xacf1\xacc+n\xacc+o\xacc+t\xacc+q\xacf6\r\n' >"$folder/Game.voi"
+printf '[Game]\r\ncomputer\r\nswitch\r\n\xacf5\xacf1\xacc+n\xacc+o\xacc+t\xacc+h\xacc+q\xacf6\r\n' >"$folder/Game.voi"
 printf '%s\r\n' "$folder/Game.voi" >"$folder/Recent.dat"
 cp "$binary" "$folder/Tellwick"
 cp -r "$(dirname "$0")/../../data/Readme (Html)" "$(dirname "$0")/../../data/Readme.txt" "$folder/"

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # A command that Tellwick.exe plays while its own window has the focus fires
 # none of its shortcuts under wine: the word's command is F1 (Help), Ctrl+N
-# (New), Ctrl+Q (Exit) and F6 (Editor), and then a click where the pointer is,
-# over a Win32 window that records its key and mouse messages, which tells that
-# the command was played to its end. Tellwick must still run and listen, and
-# its keys must not have reached the recorder; the user's Ctrl+Q still ends it.
+# (New), Ctrl+H (History), Ctrl+Q (Exit) and F6 (Editor), and then a click
+# where the pointer is, over a Win32 window that records its key and mouse
+# messages, which tells that the command was played to its end. Tellwick must
+# still run and listen, and its keys must not have reached the recorder; the
+# user's Ctrl+Q still ends it.
 # Run under with-xvfb, with-wine and with-pulseaudio.
 # shellcheck source=wine-test.sh
 source "$(dirname "$0")/wine-test.sh"
 folder="$work/Tellwick"
-prepare_folder "$folder" Game $'[Game]\r\ncomputer\r\nswitch\r\n\xacf1\xacc+n\xacc+q\xacf6\xacml\r\n'
+prepare_folder "$folder" Game $'[Game]\r\ncomputer\r\nswitch\r\n\xacf1\xacc+n\xacc+h\xacc+q\xacf6\xacml\r\n'
 start_tellwick "$folder"
 start_recorder shortcuts
 # The recorder's window is at (50, 50), 300 by 200; Tellwick's is in the middle of the screen.
