@@ -29,7 +29,8 @@ stored_command() { sed -n '/^type\r$/{n;p}' "$folder/Keys.voi" | tr -d '\r\n' | 
 open_record_keys() {
   wine "$helpers/Activate.exe" Tellwick "$@" menu k >/dev/null 2>&1 || fail "$layout: could not open the command box's menu"
   wait_for 60 has_record_keys || fail "$layout: Record Keys did not open"
-  sleep 1
+  # Wine hands the keys of its X window to its foreground window: the dialog.
+  wine "$helpers/Activate.exe" "Record Keys" >/dev/null 2>&1 || fail "$layout: Record Keys did not come to the front"
 }
 # hold_key KEY: holds KEY down with xdotool until the dialog repeats it, then lets go.
 hold_key() {
