@@ -2,6 +2,7 @@
 // become the command text of a table, and that text, played back into a real X
 // client, gives the same key presses and releases as xdotool's own keys did.
 // Enter or Esc held down ends the dialog; a tap of either is recorded.
+#include "XKeyRepeat.h"
 #include "playback/QtPlayback.h"
 #include "ui/commands/RecordKeysDialog.h"
 
@@ -66,6 +67,11 @@ bool xdotool(const QStringList &arguments)
     return QProcess::execute("xdotool", arguments) == 0;
 }
 
+// How long the X server waits before it repeats a key held down. Long while
+// keys are tapped, so that a tap is never a hold however slowly xdotool runs
+// between a press and its release; short when a key is held on purpose.
+constexpr unsigned kTapsOnly = 30000, kHolds = 250;
+
 bool setLayout(const QString &layout)
 {
     return QProcess::execute("setxkbmap", {"-layout", layout}) == 0;
@@ -88,8 +94,15 @@ private slots:
     {
         QVERIFY(xdotool({"version"}));
         QVERIFY(setLayout("us"));
+        QVERIFY(setKeyRepeatDelay(kTapsOnly));
     }
-    void cleanup() { QVERIFY(setLayout("us")); }
+    void cleanup()
+    {
+        // Nothing a failed case pressed stays down for the next.
+        QVERIFY(xdotool({"keyup", "Return", "Escape", "w", "a", "d"}));
+        QVERIFY(setKeyRepeatDelay(kTapsOnly));
+        QVERIFY(setLayout("us"));
+    }
     void keysBecomeTheCommandThatPlaysThem_data();
     void keysBecomeTheCommandThatPlaysThem();
     void enterOrEscHeldEndsTheRecording_data();
@@ -220,6 +233,7 @@ void TestRecordKeys::enterOrEscHeldEndsTheRecording()
         QVERIFY(xdotool({"keydown", "w"}));
     for (const QString &key : taps)
         QVERIFY(xdotool({"key", "--delay", "30", key}));
+    QVERIFY(setKeyRepeatDelay(kHolds));
     QVERIFY(xdotool({"keydown", held}));
     // Held until it repeats: the dialog says what letting go of it does, and
     // stays open until then, so that none of the repeats reach the command box.
