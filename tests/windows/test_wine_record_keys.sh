@@ -9,8 +9,13 @@
 # shellcheck source=wine-test.sh
 source "$(dirname "$0")/wine-test.sh"
 
-# The key messages the recorder received, Alt's system-key forms folded in.
-keys_received() { sed -n 's/^sys//; /^down \|^up /p' "$recorder_file"; }
+# The key messages the recorder received, Alt's system-key forms folded in and
+# the repeats of a key held down left out (the X server makes them when xdotool
+# is slow to let go of a key on a loaded machine; playback never repeats).
+keys_received() {
+  sed -n 's/^sys//; /^down \|^up /p' "$recorder_file" |
+    awk '$1 == "down" { if (down[$2]) next; down[$2] = 1 } $1 == "up" { down[$2] = 0 } { print }'
+}
 recorder_settled() { # the recorder has N key messages and no more come
   local n=$1 before
   before=$(keys_received | wc -l)
