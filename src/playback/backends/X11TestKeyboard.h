@@ -5,8 +5,9 @@
 // key. Xorg and Xvfb give every keyboard the layout that is set (setxkbmap), so
 // the two maps are one. XWayland gives the compositor's layout only to its own
 // keyboard device and the core keyboard: the XTEST keyboard keeps the server's
-// default US map, and the first XTest key makes it the core keyboard's too. A
-// German "z" then came out as "y", and "ä" not at all.
+// default US map, and an XTest key that follows a key of the user's keyboard
+// makes it the core keyboard's too. A German "z" then came out as "y", and every
+// character US has no key for not at all.
 //
 // So before it types, the keyboard looks at the XTEST keyboard's map and, when
 // it is not that of the keyboard the user types on, gives it that map, and
