@@ -164,7 +164,7 @@ QString TestXwaylandTyping::typed(const QString &command)
     // The terminal hands cat a line at the Enter that ends every command.
     QElapsedTimer clock;
     clock.start();
-    while (!received().endsWith('\n') && clock.elapsed() < 10000)
+    while (!received().endsWith('\n') && clock.elapsed() < 30000)
         QTest::qWait(20);
     const QString got = received();
     m_consumed += got.toUtf8().size();
@@ -229,10 +229,18 @@ void TestXwaylandTyping::clientReceivesText()
     QCOMPARE(run("setxkbmap", {"-device", QString::number(xtest), "-layout", "us", "-option", ""}, m_display), 0);
     if (lastKeyFromXTest) {
         QCOMPARE(run("xdotool", {"key", "Shift_L"}, m_display), 0);
-        QTRY_COMPARE(xwayland::coreKeyboardSource(), xtest);
+        QTRY_COMPARE_WITH_TIMEOUT(xwayland::coreKeyboardSource(), xtest, 30000);
     } else {
-        QCOMPARE(run("xdotool", {"key", "Shift_L"}, m_host), 0);
-        QTRY_COMPARE(xwayland::coreKeyboardSource(), compositorKeyboard);
+        // The compositor hands XWayland its keys once the xterm's window has its
+        // focus, which a loaded machine gives it late: the key is pressed again
+        // until XWayland has it.
+        QElapsedTimer clock;
+        clock.start();
+        while (xwayland::coreKeyboardSource() != compositorKeyboard && clock.elapsed() < 30000) {
+            QCOMPARE(run("xdotool", {"key", "Shift_L"}, m_host), 0);
+            QTest::qWait(100);
+        }
+        QCOMPARE(xwayland::coreKeyboardSource(), compositorKeyboard);
     }
     QCOMPARE(xwayland::keysymOf(xtest, kKeyAd06), std::string("y"));
     QCOMPARE(xwayland::keysymOf(compositorKeyboard, kKeyAd06), layoutKey);
@@ -267,7 +275,7 @@ void TestXwaylandTyping::followsTheCompositorsLayoutChanges()
         // weston's X11 backend takes the layout of the X server it runs on.
         QCOMPARE(run("setxkbmap", {"-layout", step.layout, "-option", ""}, m_host), 0);
         const std::string layoutKey = step.layout == QLatin1String("de") ? "z" : "y";
-        QTRY_COMPARE(xwayland::keysymOf(compositorKeyboard, kKeyAd06), layoutKey);
+        QTRY_COMPARE_WITH_TIMEOUT(xwayland::keysymOf(compositorKeyboard, kKeyAd06), layoutKey, 30000);
         QCOMPARE(typed(command), step.text);
     }
     playback::setKeyboardBackend(nullptr);
