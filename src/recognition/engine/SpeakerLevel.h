@@ -5,8 +5,9 @@
 // microphone is still louder than that background. This follows the level of
 // each 10 ms frame against a running estimate of the background (a low
 // percentile of the last few seconds' levels) and tells where the speaker's
-// own speech starts and ends, with the same wait after the last loud frame as
-// the front end's detector.
+// own speech starts and ends, 160 ms after the last loud frame (a little
+// sooner than the front end's detector: the decoder's hold for more speech
+// after a part of a phrase covers longer pauses between its words).
 //
 // It only takes over from the front end's detector while that detector has
 // heard speech nearly all the time for several seconds (a busy background);
@@ -18,7 +19,7 @@
 
 class SpeakerLevel {
 public:
-    explicit SpeakerLevel(int endFrames = 18);
+    explicit SpeakerLevel(int endFrames = 16);
 
     // Takes 16 kHz samples; backgroundSpeech: whether the front end's detector
     // was in speech over them.
@@ -28,6 +29,8 @@ public:
     // The speaker's own speech is going on (it started, and has not been
     // quieter than the background's threshold for the end's wait).
     bool speaking() const { return m_speaking; }
+    // Frames since the last one loud enough to be the speaker's.
+    int quietFrames() const { return m_quiet; }
     // Frames since the speaker's own speech started; 0 while they are not speaking.
     int speakingFrames() const { return m_speaking ? m_speakingFrames : 0; }
     // Level of the background and of the newest frame, dB (of a 16-bit sample's square).
