@@ -25,6 +25,7 @@ inline constexpr char LocksOffFile[] = "Locks Off.dat";             // lock keys
 inline constexpr char AcceptedChordsFile[] = "Accepted Chords.dat"; // voice files whose desktop chords may play
 // The listening key's own actions, while Tellwick has replaced them (X11).
 inline constexpr char ListeningKeyTakenFile[] = "Listening Key Taken.dat";
+inline constexpr char FeedbackFile[] = "Feedback.dat"; // the sounds and the spoken reply, on or off
 // New voice files are made here too, under the names the user gives them.
 
 // Files of the program folder that decide where the user's files go.

@@ -102,6 +102,18 @@ void SpeechListBox::setListening(bool listening)
 void SpeechListBox::setAudioGate(bool open)
 {
     m_gateOpen = open;
+    sendGate();
+}
+
+void SpeechListBox::setOwnSoundPlaying(bool playing)
+{
+    m_ownSound = playing;
+    sendGate();
+}
+
+void SpeechListBox::sendGate()
+{
+    const bool open = m_gateOpen && !m_ownSound;
     RecognitionWorker *worker = m_worker;
     QMetaObject::invokeMethod(
         worker, [worker, open] { worker->setAudioGate(open); }, Qt::QueuedConnection);

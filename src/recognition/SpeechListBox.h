@@ -43,6 +43,11 @@ public:
     // kept across listening sessions.
     void setAudioGate(bool open);
     bool audioGateOpen() const { return m_gateOpen; }
+    // True while Tellwick's own sound plays (a feedback sound, the spoken
+    // reply, and a tail after): the recogniser hears silence meanwhile, as
+    // with the gate closed, so that Tellwick never hears itself.
+    void setOwnSoundPlaying(bool playing);
+    bool ownSoundPlaying() const { return m_ownSound; }
 
     // Where the sound comes from: empty for the default microphone, else a
     // WAV or raw recording heard through the same decoding path (paced: in
@@ -101,6 +106,8 @@ private:
     bool m_paced = false;
     QByteArray m_deviceId;
     bool m_gateOpen = true;
+    bool m_ownSound = false;
+    void sendGate();
     QString m_modelDir;
     QString m_acousticModel;
     int m_sensitivity = 0;

@@ -3,6 +3,7 @@
 
 #include "ui/General.h"
 #include "ui/desktop/DesktopControl.h"
+#include "ui/feedback/FeedbackMenu.h"
 #include "ui/microphone/MicrophoneMenu.h"
 #include "ui/training/VoiceTrainingMenu.h"
 
@@ -21,4 +22,5 @@ void Form1::Form_Load()
     // The listening key and the profiles that follow the focus.
     m_desktop->start();
     m_voice->load();
+    m_feedback->load();
 }

@@ -9,6 +9,7 @@
 #include "ui/General.h"
 #include "ui/commands/WordTest.h"
 #include "ui/desktop/DesktopControl.h"
+#include "ui/feedback/FeedbackMenu.h"
 #include "ui/help/Form3.h"
 #include "ui/help/HelpCommands.h"
 #include "ui/microphone/MicrophoneMenu.h"
@@ -76,6 +77,7 @@ Form1::Form1(const QString &programFolder, const QString &dataFolder, QWidget *p
     m_desktop = std::make_unique<DesktopControl>(*this);
     new OwnKeysFilter(this); // a command typed into this window fires none of its shortcuts
     m_voice = std::make_unique<VoiceTrainingMenu>(*this);
+    m_feedback = std::make_unique<FeedbackMenu>(*this, MnuFeedback, MnuFeedbackSounds, MnuSpokenReply);
     m_editsWindow = std::make_unique<Form1EditsWindow>(*this);
     m_edits = std::make_unique<ProfileEdits>(*m_editsWindow);
     m_wordTest = new WordTest(
@@ -184,6 +186,9 @@ void Form1::buildMenus()
     MnuActions->addSeparator();
     MnuListeningKey = addItem(MnuActions, QStringLiteral("Listening &Key..."));
     MnuProgram = addItem(MnuActions, QStringLiteral("P&rogram of App/Game..."));
+    MnuFeedback = MnuActions->addMenu(QStringLiteral("Fee&dback"));
+    MnuFeedbackSounds = addItem(MnuFeedback, QStringLiteral("&Sounds"));
+    MnuSpokenReply = addItem(MnuFeedback, QStringLiteral("Spoken &Reply"));
     MnuActions->addSeparator();
     MnuTrainVoice = addItem(MnuActions, QStringLiteral("&Train My Voice..."));
     MnuForgetVoice = addItem(MnuActions, QStringLiteral("&Forget My Voice"));

@@ -34,6 +34,7 @@ class VoiceTrainingMenu;
 class SystemChordCheck;
 class WordTest;
 class HistoryWindow;
+class FeedbackMenu;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -117,6 +118,11 @@ public:
     MicrophoneMenu &microphone() { return *m_microphone; }
     QAction *MnuListeningKey = nullptr;
     QAction *MnuProgram = nullptr;
+    // Sounds and the spoken reply in Hands Free.
+    QMenu *MnuFeedback = nullptr;
+    QAction *MnuFeedbackSounds = nullptr;
+    QAction *MnuSpokenReply = nullptr;
+    FeedbackMenu &feedback() { return *m_feedback; }
     QMenu *MnuIconRightClick = nullptr;
     QAction *MnuRHandsfree = nullptr;
     QAction *MnuRDisable = nullptr;
@@ -189,6 +195,7 @@ private:
     std::unique_ptr<MicrophoneMenu> m_microphone;
     std::unique_ptr<DesktopControl> m_desktop;
     std::unique_ptr<VoiceTrainingMenu> m_voice;
+    std::unique_ptr<FeedbackMenu> m_feedback;
     std::unique_ptr<ProfileEdits> m_edits;
     std::unique_ptr<Form3> m_form3; // created on the first About, then only hidden
     std::unique_ptr<DocumentOpener> m_desktopOpener;

@@ -7,6 +7,7 @@
 #include "recognition/SpeechListBox.h"
 #include "ui/General.h"
 #include "ui/desktop/DesktopControl.h"
+#include "ui/feedback/FeedbackMenu.h"
 #include "ui/microphone/MicrophoneMenu.h"
 #include "ui/status/StatusLine.h"
 #include "ui/training/VoiceTrainingMenu.h"
@@ -97,11 +98,13 @@ void Form1::connectStatus()
         m_status.commandSent(phrase);
         refreshStatus();
         m_historyRecorder.sent(m_status.mode() == ProgramMode::HandsFree ? m_status.utteranceText() : QString());
+        m_feedback->commandSent(phrase);
     });
     connect(ObWord2, &SpeechListBox::utteranceHeard, this,
             [this](const QString &words, bool accepted, const QString &missingPcs) {
                 m_status.heard(words, accepted, missingPcs);
                 refreshStatus();
+                m_feedback->heard(words, accepted);
             });
     connect(ObWord2, &SpeechListBox::phraseRecognised, this, [this](const QString &phrase) {
         m_status.phraseRecognised(phrase);
@@ -114,6 +117,7 @@ void Form1::connectStatus()
     m_desktop->setPushToTalkObserver([this](const QString &key, bool held) {
         m_status.setPushToTalk(key, held);
         refreshStatus();
+        m_feedback->pushToTalk(key, held);
     });
     // The sound server went away: one line while Hands Free waits for it.
     connect(ObWord2, &SpeechListBox::listeningInterrupted, this, [this](const QString &message) {

@@ -1,0 +1,162 @@
+// The spoken reply through Qt's text-to-speech module, on the engine CMake
+// names (speechd: speech-dispatcher on Linux). The engine lives on a thread of
+// its own, "spoken reply": starting it can take seconds (speech-dispatcher is
+// started on the first connection), and the window must not stop meanwhile.
+#include "ui/feedback/SpokenReply.h"
+
+#include <QPointer>
+#include <QTextToSpeech>
+#include <QThread>
+#include <QTimer>
+
+#include <utility>
+
+namespace {
+
+// A reply that has not begun after this long will not (the engine is stuck or
+// still starting); one that has begun is a phrase and ends long before its limit.
+constexpr int kStartLimitMs = 8000;
+constexpr int kSpeakLimitMs = 15000;
+
+QString engineName()
+{
+    return QStringLiteral(TELLWICK_SPEECH_ENGINE);
+}
+
+class QtSpeechReply : public SpokenReply {
+public:
+    QtSpeechReply() : m_limit(new QTimer(this))
+    {
+        m_thread.setObjectName(QStringLiteral("spoken reply"));
+        m_anchor.moveToThread(&m_thread);
+        m_limit->setSingleShot(true);
+        connect(m_limit, &QTimer::timeout, this, [this] {
+            if (QTextToSpeech *speech = m_speech)
+                QMetaObject::invokeMethod(
+                    speech, [speech] { speech->stop(); }, Qt::QueuedConnection);
+            finish();
+        });
+    }
+
+    ~QtSpeechReply() override
+    {
+        if (!m_thread.isRunning())
+            return;
+        if (QTextToSpeech *speech = m_speech)
+            QMetaObject::invokeMethod(
+                speech, [speech] { delete speech; }, Qt::QueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    QString unavailable() override
+    {
+        if (!QTextToSpeech::availableEngines().contains(engineName()))
+            return QStringLiteral("no text-to-speech engine \"%1\" installed").arg(engineName());
+        return m_error;
+    }
+
+    void prepare() override
+    {
+        if (m_thread.isRunning() || !unavailable().isEmpty())
+            return;
+        m_thread.start();
+        // Made in its thread; what it says of its state comes back queued.
+        QPointer<QtSpeechReply> self(this);
+        QMetaObject::invokeMethod(
+            &m_anchor,
+            [this, self] {
+                auto *speech = new QTextToSpeech(engineName());
+                const QString error = speech->state() == QTextToSpeech::Error ? speech->errorString() : QString();
+                connect(speech, &QTextToSpeech::stateChanged, this, &QtSpeechReply::onState, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, self, speech, error] {
+                        if (!self)
+                            return;
+                        m_speech = speech;
+                        if (!error.isEmpty())
+                            fail(error.isEmpty() ? QStringLiteral("the speech engine did not start") : error);
+                        else if (!m_waiting.isEmpty())
+                            speak(std::exchange(m_waiting, QString()));
+                    },
+                    Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
+    }
+
+    void say(const QString &text) override
+    {
+        if (!unavailable().isEmpty()) {
+            QTimer::singleShot(0, this, [this] { emit finished(); });
+            return;
+        }
+        m_pending = true;
+        m_begun = false;
+        m_limit->start(kStartLimitMs);
+        prepare();
+        if (m_speech)
+            speak(text);
+        else
+            m_waiting = text; // said once the engine is up
+    }
+
+private:
+    void speak(const QString &text)
+    {
+        QTextToSpeech *speech = m_speech;
+        QMetaObject::invokeMethod(
+            speech, [speech, text] { speech->say(text); }, Qt::QueuedConnection);
+    }
+
+    void onState(QTextToSpeech::State state)
+    {
+        if (state == QTextToSpeech::Error) {
+            fail(QStringLiteral("the speech engine failed"));
+            return;
+        }
+        if (!m_pending)
+            return;
+        if (state == QTextToSpeech::Speaking) {
+            if (!m_begun)
+                m_limit->start(kSpeakLimitMs);
+            m_begun = true;
+        } else if (state == QTextToSpeech::Ready && m_begun) {
+            finish();
+        }
+    }
+
+    void fail(const QString &error)
+    {
+        m_error = error;
+        m_waiting.clear();
+        finish();
+    }
+
+    void finish()
+    {
+        m_limit->stop();
+        if (!m_pending)
+            return;
+        m_pending = false;
+        emit finished();
+    }
+
+    // The thread's own object, through which work is handed to the thread.
+    struct Anchor : QObject {
+    } m_anchor;
+    QThread m_thread;
+    QPointer<QTextToSpeech> m_speech; // lives in m_thread
+    QTimer *m_limit;
+    QString m_waiting;
+    QString m_error;
+    bool m_pending = false;
+    bool m_begun = false;
+};
+
+} // namespace
+
+std::unique_ptr<SpokenReply> createSpokenReply()
+{
+    return std::make_unique<QtSpeechReply>();
+}
