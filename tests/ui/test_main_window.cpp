@@ -135,7 +135,9 @@ private slots:
         QCOMPARE(captions(form.MnuView), (QStringList{"&Hide Tellwick", "Hi&story..."}));
         QCOMPARE(captions(form.MnuActions),
                  (QStringList{"&Hands Free", "&Editor", "-", "&PCS...", "Test &Word", "-", "Listening &Key...",
-                              "P&rogram of App/Game...", "-", "&Train My Voice...", "&Forget My Voice"}));
+                              "P&rogram of App/Game...", "Fee&dback", "-", "&Train My Voice...", "&Forget My Voice"}));
+        QCOMPARE(captions(form.MnuFeedback), (QStringList{"&Sounds", "Spoken &Reply"}));
+        QVERIFY(!form.MnuFeedbackSounds->isChecked() && !form.MnuSpokenReply->isChecked());
         QCOMPARE(captions(form.MnuTopHelp), (QStringList{"&Help...", "&Donate", "-", "&About Tellwick..."}));
         QCOMPARE(captions(form.MnuObApp), (QStringList{"&New App/Game...", "&Edit App/Game", "-", "&Delete"}));
         QCOMPARE(captions(form.MnuObWord),
