@@ -29,8 +29,6 @@ public:
     // The speaker's own speech is going on (it started, and has not been
     // quieter than the background's threshold for the end's wait).
     bool speaking() const { return m_speaking; }
-    // Frames since the last one loud enough to be the speaker's.
-    int quietFrames() const { return m_quiet; }
     // Frames since the speaker's own speech started; 0 while they are not speaking.
     int speakingFrames() const { return m_speaking ? m_speakingFrames : 0; }
     // Level of the background and of the newest frame, dB (of a 16-bit sample's square).

@@ -360,11 +360,8 @@ std::vector<UtteranceResult> SpeechDecoder::feed(const int16_t *samples, size_t 
             d.holdUntil = -1;
             if (m_position - d.speechStart > maxSamples)
                 results.push_back(decide());
-            // Decoded early while the speech seems to pause: over a busy
-            // background, when the speaker has been quiet for as long.
             else if (!d.decodedCurrent && !d.tooLong &&
-                     std::max(d.quietFrames, busy ? d.speaker.quietFrames() : 0) >=
-                         kQuietFrames + kQuietFramesMore * d.earlyDecodes) {
+                     d.quietFrames >= kQuietFrames + kQuietFramesMore * d.earlyDecodes) {
                 d.decodeNow();
                 ++d.earlyDecodes;
             }
