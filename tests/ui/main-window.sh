@@ -1,6 +1,28 @@
 # shellcheck shell=bash
 # Sourced by the shell tests that drive the real Tellwick under a real X server.
-# game_folder expects $folder and $work to be set.
+# game_folder expects $folder and $work to be set (e2e_workspace sets them).
+
+# e2e_workspace [VAR...]: a fresh $work holding "$folder" (the program folder),
+# $typed for the recorder and $read_desktop; at exit the processes whose ids are
+# in $tellwick_pid, $xterm_pid and the variables named are stopped and $work goes.
+e2e_workspace() {
+  # shellcheck disable=SC2034 # these are for the tests that source this file
+  {
+    read_desktop=$(cd "$(dirname "${BASH_SOURCE[0]}")/../tools" && pwd)/read-desktop
+    work=$(mktemp -d)
+    folder="$work/program folder"
+    typed="$work/typed.txt"
+  }
+  mkdir -p "$folder"
+  e2e_pid_vars=(tellwick_pid xterm_pid "$@")
+  trap e2e_cleanup EXIT
+}
+e2e_cleanup() {
+  local name pids=()
+  for name in "${e2e_pid_vars[@]}"; do [ -n "${!name:-}" ] && pids+=("${!name}"); done
+  [ ${#pids[@]} -eq 0 ] || kill "${pids[@]}" 2>/dev/null || true
+  rm -rf "$work"
+}
 
 # wait_for TRIES COMMAND...: true as soon as COMMAND succeeds, tried every 0.1 s.
 wait_for() { local tries=$1; shift; for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done; return 1; }

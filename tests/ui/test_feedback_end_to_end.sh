@@ -11,24 +11,15 @@
 # Run through with-xvfb, with-pulseaudio and with-desktop-bus. Usage: test_feedback_end_to_end.sh TELLWICK
 set -u  # every step checks its own result and fails with a message
 binary=$1
-read_desktop=$(cd "$(dirname "$0")/../tools" && pwd)/read-desktop
-work=$(mktemp -d)
-folder="$work/program folder"
-mkdir -p "$folder"
-typed="$work/typed.txt"
-cleanup() {
-  kill ${tellwick_pid:-} ${xterm_pid:-} ${capture_pid:-} 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=main-window.sh
+. "$(dirname "$0")/main-window.sh"
+e2e_workspace capture_pid
 fail() {
   echo "FAIL: $*"
   echo "typed: $(od -c "$typed" 2>/dev/null | head -5)"
   tail -20 "$work/tellwick.log"
   exit 1
 }
-# shellcheck source=main-window.sh
-. "$(dirname "$0")/main-window.sh"
 
 game_folder "$binary"
 espeak-ng -w "$work/computer reload.wav" "computer reload"

@@ -7,15 +7,10 @@
 # with-desktop-bus. Usage: test_microphone_restart.sh TELLWICK
 set -u  # every step checks its own result and fails with a message
 binary=$1
-read_desktop=$(cd "$(dirname "$0")/../tools" && pwd)/read-desktop
-work=$(mktemp -d)
-folder="$work/program folder"
-mkdir -p "$folder"
-cleanup() { kill ${tellwick_pid:-} ${silence_pid:-} 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; tail -20 "$work/tellwick.log"; exit 1; }
 # shellcheck source=main-window.sh
 . "$(dirname "$0")/main-window.sh"
+e2e_workspace silence_pid
+fail() { echo "FAIL: $*"; tail -20 "$work/tellwick.log"; exit 1; }
 
 printf '[Game]\r\ncomputer\r\nfire\r\nf\r\n' > "$folder/Game.voi"
 printf '%s\r\n' "$folder/Game.voi" > "$folder/Recent.dat"
@@ -25,6 +20,7 @@ pactl load-module module-null-sink sink_name=mic2 >/dev/null
 headset=$(pactl load-module module-remap-source master=mic2.monitor source_name=vmic2 \
   source_properties=device.description=Headset)
 pacat --device=mic2 --format=s16le --rate=16000 --channels=1 /dev/zero &
+# shellcheck disable=SC2034 # stopped at exit by e2e_workspace
 silence_pid=$!
 
 # The names of the sources that programs record from (not the remapping modules).

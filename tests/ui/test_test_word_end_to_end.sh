@@ -8,16 +8,10 @@
 # Usage: test_test_word_end_to_end.sh TELLWICK
 set -u
 binary=$1
-read_desktop=$(cd "$(dirname "$0")/../tools" && pwd)/read-desktop
-work=$(mktemp -d)
-folder="$work/program folder"
-mkdir -p "$folder"
-typed="$work/typed.txt"
-cleanup() { kill "${tellwick_pid:-0}" "${xterm_pid:-0}" 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; echo "typed: $(od -c "$typed" 2>/dev/null | head -5)"; tail -20 "$work/tellwick.log"; exit 1; }
 # shellcheck source=main-window.sh
 . "$(dirname "$0")/main-window.sh"
+e2e_workspace
+fail() { echo "FAIL: $*"; echo "typed: $(od -c "$typed" 2>/dev/null | head -5)"; tail -20 "$work/tellwick.log"; exit 1; }
 
 game_folder "$binary"
 start_game_tellwick
