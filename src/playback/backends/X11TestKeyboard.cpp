@@ -1,5 +1,7 @@
 #include "playback/backends/X11TestKeyboard.h"
 
+#include "common/X11ErrorTrap.h"
+
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
@@ -19,36 +21,6 @@ using Keymap = std::unique_ptr<XkbDescRec, KeyboardDeleter>;
 
 struct DeviceInfoDeleter {
     void operator()(XIDeviceInfo *info) const { XIFreeDeviceInfo(info); }
-};
-
-// Catches the X errors of the requests made while it lives, where Xlib's
-// default handler would end the process.
-class ErrorTrap {
-public:
-    explicit ErrorTrap(Display *display) : m_display(display)
-    {
-        s_failed = false;
-        m_previous = XSetErrorHandler(onError);
-    }
-    ~ErrorTrap() { XSetErrorHandler(m_previous); }
-    ErrorTrap(const ErrorTrap &) = delete;
-    ErrorTrap &operator=(const ErrorTrap &) = delete;
-
-    bool failed()
-    {
-        XSync(m_display, False);
-        return s_failed;
-    }
-
-private:
-    static int onError(Display *, XErrorEvent *)
-    {
-        s_failed = true;
-        return 0;
-    }
-    static inline bool s_failed = false;
-    Display *m_display;
-    XErrorHandler m_previous;
 };
 
 constexpr unsigned kMapParts = XkbAllClientInfoMask | XkbAllServerInfoMask;
@@ -165,12 +137,12 @@ bool copyKeymap(Display *display, int from, int to)
     if (!xkb || XkbGetCompatMap(display, XkbAllCompatMask, xkb.get()) != Success ||
         XkbGetNames(display, kNameParts, xkb.get()) != Success)
         return false;
-    ErrorTrap trap(display);
+    X11ErrorTrap trap(display);
     xkb->device_spec = static_cast<unsigned short>(to);
     const bool sent = XkbSetMap(display, kMapParts, xkb.get()) &&
                       XkbSetCompatMap(display, XkbAllCompatMask, xkb.get(), True) &&
                       XkbSetNames(display, kNameParts, 0, xkb->map->num_types, xkb.get());
-    return !trap.failed() && sent;
+    return trap.lastError() == 0 && sent;
 }
 
 } // namespace

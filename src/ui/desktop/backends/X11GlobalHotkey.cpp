@@ -17,7 +17,7 @@
 #include <QSocketNotifier>
 
 // Xlib last: its macros (Status, None, ...) clash with Qt's headers.
-#include "ui/desktop/backends/X11ErrorTrap.h"
+#include "common/X11ErrorTrap.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
