@@ -2,8 +2,8 @@
 # Feedback under wine: Tellwick.exe with Feedback.dat asking for the sounds and
 # the spoken reply hears a phrase and types its command once into a Win32
 # window that records its key messages; Actions, Feedback works by its access
-# keys; this build has no speech engine, so Spoken Reply cannot be chosen and
-# its line stays in the file when the menu turns the sounds off.
+# keys; wine has no Windows voice, so Spoken Reply cannot be chosen and its
+# line stays in the file when the menu turns the sounds off.
 # What wine lacks: under wine 8 Qt 6.4's sound effect plays nothing at all
 # (its stream reaches PulseAudio silent and never says it ended), so here the
 # sounds are not heard on the sink; Tellwick's deafness then ends at the
@@ -30,7 +30,7 @@ sleep 5 # time for a second command, were Tellwick to hear its own feedback
 
 choose e
 wait_for 60 not_recording || fail "Editor did not stop listening"
-# Spoken Reply cannot be chosen here; Sounds can, and the reply's line is kept as it was.
+# Spoken Reply cannot be chosen here (no voice); Sounds can, and the reply's line is kept as it was.
 wine "$helpers/Activate.exe" Tellwick alt+a d r esc esc >/dev/null 2>&1 || fail "could not open Actions, Feedback"
 sleep 2
 [ "$(cat "$folder/Feedback.dat")" = "$(printf 'Sounds: On\r\nSpoken reply: On\r\n')" ] ||

@@ -1,7 +1,7 @@
 #pragma once
 // The spoken reply's voice: the platform's text-to-speech through Qt's module,
-// or none where this build has no speech engine (one backend file a platform,
-// chosen in CMake).
+// the Windows voices, or none where this build has no speech engine (one
+// backend file a platform, chosen in CMake).
 
 #include <QObject>
 #include <QString>
@@ -12,8 +12,8 @@ class SpokenReply : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
-    // Empty when it can speak; else, for a person, why it cannot. Cheap: the
-    // engine is not started for it.
+    // Empty when it can speak; else, for a person, why it cannot. Cheap: nothing
+    // is said for it, and an engine that takes seconds to start is not started.
     virtual QString unavailable() = 0;
     // Starts the engine ahead of the first reply (it may take seconds).
     virtual void prepare() {}
