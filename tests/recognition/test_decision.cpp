@@ -2,13 +2,17 @@
 // by espeak-ng and heard through the decoder's own path: accented voices are
 // taken; a one-word change and a PCS followed by words that are no command
 // are refused; a command's words without its PCS are refused and told as
-// such; the sensitivity steps take more the lower they go.
+// such; the sensitivity steps take more the lower they go; over loud noise a
+// long command is taken and one-word changes are not.
 
 #include "SpeechFixture.h"
 #include "recognition/audio/AudioFile.h"
 #include "recognition/engine/SpeechDecoder.h"
 
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -17,25 +21,59 @@ const QStringList kFlight{"autopilot on", "landing gear down", "landing gear up"
 const QStringList kSoldier{"okay soldier fire", "okay soldier reload", "okay soldier take cover",
                            "okay soldier hold position", "okay soldier grenade"};
 
-// Every utterance a decoder holding phrases decides while file is heard,
-// with a pause before and after, at a sensitivity step (0: the calibrated one).
-std::vector<UtteranceResult> heard(const QStringList &phrases, const QString &file, int step = 0)
+// Every utterance a decoder holding phrases with settings decides while
+// samples are heard, with a pause before and after.
+std::vector<UtteranceResult> heard(const QStringList &phrases, const std::vector<int16_t> &samples,
+                                   const DecoderSettings &settings)
 {
-    DecoderSettings settings;
-    settings.sensitivity = step;
     SpeechDecoder decoder;
     std::vector<UtteranceResult> out;
     if (!decoder.load(settings).isEmpty() || !decoder.setPhrases(phrases).isEmpty())
         return out;
-    const AudioFileResult audio = readAudioFile(file);
-    if (!audio.error.isEmpty())
-        return out;
     const std::vector<int16_t> pause(16000, 0);
-    for (const std::vector<int16_t> *part : {&pause, &audio.samples, &pause})
+    for (const std::vector<int16_t> *part : {&pause, &samples, &pause})
         for (const UtteranceResult &r : decoder.feed(part->data(), part->size()))
             out.push_back(r);
     for (const UtteranceResult &r : decoder.finish())
         out.push_back(r);
+    return out;
+}
+
+// The same for a file, at a sensitivity step (0: the calibrated one).
+std::vector<UtteranceResult> heard(const QStringList &phrases, const QString &file, int step = 0)
+{
+    DecoderSettings settings;
+    settings.sensitivity = step;
+    const AudioFileResult audio = readAudioFile(file);
+    if (!audio.error.isEmpty())
+        return {};
+    return heard(phrases, audio.samples, settings);
+}
+
+double rms(const std::vector<int16_t> &samples)
+{
+    double sum = 0;
+    for (int16_t v : samples)
+        sum += double(v) * v;
+    return samples.empty() ? 0.0 : std::sqrt(sum / double(samples.size()));
+}
+
+// Speech with margin samples of noise before and after it and the noise
+// under it at snrDb below the speech; empty when a file cannot be read or the
+// noise is too short.
+std::vector<int16_t> overNoise(const QString &speechFile, const AudioFileResult &noise, double snrDb, size_t margin)
+{
+    const AudioFileResult speech = readAudioFile(speechFile);
+    const size_t length = speech.samples.size() + 2 * margin;
+    if (!speech.error.isEmpty() || !noise.error.isEmpty() || noise.samples.size() < length || rms(noise.samples) <= 0)
+        return {};
+    const double gain = rms(speech.samples) / rms(noise.samples) / std::pow(10.0, snrDb / 20.0);
+    std::vector<int16_t> out(length);
+    for (size_t i = 0; i < length; ++i) {
+        const double v = noise.samples[i] * gain +
+                         (i >= margin && i - margin < speech.samples.size() ? double(speech.samples[i - margin]) : 0.0);
+        out[i] = int16_t(std::clamp(v, -32768.0, 32767.0));
+    }
     return out;
 }
 
@@ -152,6 +190,41 @@ private slots:
         QCOMPARE(::selected(kFlight, heard(kFlight, files[0], 0)), QStringList{"landing gear up"});
         const QString oneWord = m_fixture.speak("steps-one-word", "autopilot off");
         QCOMPARE(::selected(kFlight, heard(kFlight, oneWord, kSensitivitySteps)), QStringList{});
+    }
+
+    // Over loud pink noise (5 dB below the speech) a command long enough to
+    // tell from the others is taken although it fits the phone loop less well
+    // than a clear one may: the same utterance is refused when such phrases
+    // are held to the floor of short ones. One-word changes over the same
+    // noise are still refused: each word has to pass on its own.
+    void overLoudNoise_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("voice");
+        QTest::addColumn<QStringList>("selected");
+        const QStringList midlands{"-v", "en-gb-x-gbcwmd+m4", "-s", "165"};
+        QTest::newRow("a long command") << "landing gear down" << midlands << QStringList{"landing gear down"};
+        QTest::newRow("one word changed: landing gear out") << "landing gear out" << midlands << QStringList{};
+        QTest::newRow("one word changed: autopilot off") << "autopilot off" << midlands << QStringList{};
+        QTest::newRow("one word changed: deploy century") << "deploy century" << midlands << QStringList{};
+    }
+    void overLoudNoise()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, voice);
+        QFETCH(QStringList, selected);
+        const AudioFileResult noise = readAudioFile(m_fixture.sox("loud pink", {"synth", "8", "pinknoise"}));
+        const std::vector<int16_t> samples =
+            overNoise(m_fixture.speak(QString("loud ") + QTest::currentDataTag(), text, voice), noise, 5.0, 8000);
+        QVERIFY2(!samples.empty(), "no speech over the noise");
+        const std::vector<UtteranceResult> results = heard(kFlight, samples, DecoderSettings{});
+        QVERIFY2(!results.empty(), "nothing was heard");
+        QCOMPARE(::selected(kFlight, results), selected);
+        if (!selected.isEmpty()) {
+            DecoderSettings shortFloor;
+            shortFloor.longPhrasePlainFloor = 1.0;
+            QCOMPARE(::selected(kFlight, heard(kFlight, samples, shortFloor)), QStringList{});
+        }
     }
 };
 

@@ -42,6 +42,13 @@ struct DecoderSettings {
     // that fits the noise no better than the phones do. A floor above 0
     // turns it off.
     double candidatePlainFloor = -26.0;
+    // The same floor for a phrase with at least longPhrasePhones phones after
+    // its PCS: one that long, found by both grammars, is seldom a wrong phrase
+    // that fits the noise (babble over it, loud pink noise), so it may fit
+    // the phone loop less well. A floor above 0 leaves such phrases at
+    // candidatePlainFloor; candidatePlainFloor above 0 turns both off.
+    double longPhrasePlainFloor = -32.0;
+    int longPhrasePhones = 8;
     // A phrase of the plain grammar is taken when (its score - the phone loop's
     // score) per frame of its words reaches this floor, and its words last
     // between the two limits in frames per phone, and no more than

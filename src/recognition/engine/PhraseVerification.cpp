@@ -52,6 +52,15 @@ bool wordsPass(const std::vector<WordScore> &words, const DecoderSettings &s)
     });
 }
 
+// Phones of the phrase's words after the first skip (its PCS).
+int phonesAfter(const std::vector<WordScore> &words, int skip)
+{
+    int phones = 0;
+    for (size_t i = size_t(std::max(0, skip)); i < words.size(); ++i)
+        phones += words[i].phones;
+    return phones;
+}
+
 } // namespace
 
 std::vector<WordScore> wordScores(const SearchResult &phrase, const SearchResult &loop,
@@ -82,8 +91,11 @@ int acceptedPhrase(const UtteranceResult &r, const DecoderSettings &s)
     if (r.voicedFrames < s.minVoicedFrames)
         return -1;
     const double shift = floorShift(s);
+    const bool longPhrase =
+        s.longPhrasePlainFloor <= 0.0 && phonesAfter(r.plainWords, r.pcsWords) >= s.longPhrasePhones;
+    const double plainFloor = longPhrase ? s.longPhrasePlainFloor : s.candidatePlainFloor;
     const bool plainAgrees =
-        s.candidatePlainFloor > 0.0 || r.plainCandidate != r.candidate || r.plainRatio >= s.candidatePlainFloor + shift;
+        s.candidatePlainFloor > 0.0 || r.plainCandidate != r.candidate || r.plainRatio >= plainFloor + shift;
     if (r.candidate >= 0 && r.ratio >= s.ratioFloor + shift && plainAgrees && wordsPass(r.candidateWords, s))
         return r.candidate;
     // The phone loop must hear speech: on noise alone it scores no better than

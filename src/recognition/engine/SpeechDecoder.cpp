@@ -429,10 +429,10 @@ UtteranceResult SpeechDecoder::decide()
     }
     r.loopFrames = wordFramesOf(loop);
     r.voicedFrames = d.voicedFrames;
+    r.pcsWords = d.searches.pcsWords();
     r.phrase = acceptedPhrase(r, m_settings);
     // The phrases without their PCS, on the same frames: a phrase whose words
     // were said without the PCS scores better there than any whole phrase.
-    r.pcsWords = d.searches.pcsWords();
     const SearchResult &bare = searched[SpeechSearches::Bare];
     if (r.pcsWords > 0 && !bare.words.isEmpty() && r.frames > 0) {
         const QStringList pcs = d.grammarOf.cbegin().value().words.mid(0, r.pcsWords);
