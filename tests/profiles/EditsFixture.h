@@ -135,3 +135,16 @@ inline void pressEnter(QWidget *widget)
 {
     QTest::keyClick(widget, Qt::Key_Return);
 }
+
+// Types text over whatever the name dialog shows and presses Enter; false when no dialog is up.
+inline bool answerNameDialog(const QString &text)
+{
+    Form2 *dialog = EditsFixture::shownDialog();
+    if (!dialog)
+        return false;
+    dialog->Text1->selectAll();
+    QTest::keyClick(dialog->Text1, Qt::Key_Backspace); // typing alone would leave an initial text that is empty
+    typeText(dialog->Text1, text);
+    pressEnter(dialog->Text1);
+    return true;
+}

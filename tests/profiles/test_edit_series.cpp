@@ -12,14 +12,7 @@ namespace {
 // Opens the name dialog with a menu choice, types text and presses Enter.
 bool enterName(bool chosen, const QString &text)
 {
-    Form2 *dialog = chosen ? EditsFixture::shownDialog() : nullptr;
-    if (!dialog)
-        return false;
-    dialog->Text1->selectAll();
-    QTest::keyClick(dialog->Text1, Qt::Key_Backspace);
-    typeText(dialog->Text1, text);
-    pressEnter(dialog->Text1);
-    return !EditsFixture::shownDialog();
+    return chosen && answerNameDialog(text) && !EditsFixture::shownDialog();
 }
 
 bool newProfile(Form1 &form, const QString &name)

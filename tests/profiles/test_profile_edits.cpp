@@ -51,16 +51,7 @@ void selectWithClicks(Form1 &form, int app, int word)
 bool enterThrough(Form1 &form, Opener opener, int app, int word, const QString &text)
 {
     selectWithClicks(form, app, word);
-    if (!chooseOpener(form, opener))
-        return false;
-    Form2 *dialog = EditsFixture::shownDialog();
-    if (!dialog)
-        return false;
-    dialog->Text1->selectAll();
-    QTest::keyClick(dialog->Text1, Qt::Key_Backspace); // typing alone would leave an initial text that is empty
-    typeText(dialog->Text1, text);
-    pressEnter(dialog->Text1);
-    return true;
+    return chooseOpener(form, opener) && answerNameDialog(text);
 }
 
 const QByteArray TwoProfiles = "[Car]\r\ncar\r\nbrake\r\ns\r\nboost\r\n\xAC"

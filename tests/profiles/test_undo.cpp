@@ -13,18 +13,6 @@ namespace {
 const QByteArray Original = "\xEF\xBB\xBF[Caf\xC3\xA9]\r\ncar\r\nbrake\r\ns\r\nboost\r\n\xC2\xAC"
                             "F1\r\n[Notes]\r\n\r\nhello\r\nHi\r\n";
 
-bool enterName(const QString &text)
-{
-    Form2 *dialog = EditsFixture::shownDialog();
-    if (!dialog)
-        return false;
-    dialog->Text1->selectAll();
-    QTest::keyClick(dialog->Text1, Qt::Key_Backspace);
-    typeText(dialog->Text1, text);
-    pressEnter(dialog->Text1);
-    return true;
-}
-
 // One edit, as a user makes it, on the first profile and its first word.
 bool makeEdit(Form1 &form, const QString &edit)
 {
@@ -35,15 +23,15 @@ bool makeEdit(Form1 &form, const QString &edit)
     if (edit == "delete profile")
         return chooseFromPopup(form.ObApp, 0, form.MnuObApp, form.MnuAppDelete);
     if (edit == "rename word")
-        return chooseFromPopup(form.ObWord, 0, form.MnuObWord, form.MnuEditWord) && enterName("stop");
+        return chooseFromPopup(form.ObWord, 0, form.MnuObWord, form.MnuEditWord) && answerNameDialog("stop");
     if (edit == "rename profile")
-        return chooseFromPopup(form.ObApp, 0, form.MnuObApp, form.MnuAppEdit) && enterName("Racer");
+        return chooseFromPopup(form.ObApp, 0, form.MnuObApp, form.MnuAppEdit) && answerNameDialog("Racer");
     if (edit == "new word")
-        return chooseFromPopup(form.ObWord, 0, form.MnuObWord, form.MnuNewWord) && enterName("jump");
+        return chooseFromPopup(form.ObWord, 0, form.MnuObWord, form.MnuNewWord) && answerNameDialog("jump");
     if (edit == "new profile")
-        return chooseFromPopup(form.ObApp, 0, form.MnuObApp, form.MnuAppNewApp) && enterName("Boat");
+        return chooseFromPopup(form.ObApp, 0, form.MnuObApp, form.MnuAppNewApp) && answerNameDialog("Boat");
     if (edit == "PCS")
-        return chooseFromMenuBar(form, form.MnuActions, form.MnuEditPCS) && enterName("auto");
+        return chooseFromMenuBar(form, form.MnuActions, form.MnuEditPCS) && answerNameDialog("auto");
     if (edit == "command") {
         form.Com->setFocus();
         form.Com->selectAll();
