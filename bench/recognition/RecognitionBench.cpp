@@ -292,6 +292,7 @@ bool parseOptions(const QStringList &args, Options &o)
                                          {"--word-floor", &s.wordFloor},
                                          {"--min-word-fpp", &s.minWordFramesPerPhone},
                                          {"--sensitivity-shift", &s.sensitivityShift},
+                                         {"--runner-up-floor", &s.runnerUpFloor},
                                          {"--gain", &o.gainDb}};
     const QHash<QString, int *> ints{{"--max-outside", &s.maxOutsideFrames},
                                      {"--hold", &s.holdMs},
@@ -767,7 +768,9 @@ const QStringList kDecisionColumns{"file",
                                    "candidate_right",
                                    "bare",
                                    "bare_lead",
-                                   "without_pcs"};
+                                   "without_pcs",
+                                   "runner",
+                                   "runner_margin"};
 
 // One line per utterance: what the file is, then what the decoder reported
 // for it (a file without any utterance: one line, utterance -1). In a stream, an utterance over most of a placed
@@ -847,7 +850,9 @@ void writeDecisions(const QString &path, const std::vector<Entry> &entries, cons
                                       QString::number(int(expectedIndex >= 0 && u.candidate == expectedIndex)),
                                       text(phrases, u.barePhrase),
                                       QString::number(u.bareLead, 'f', 4),
-                                      QString::number(int(u.withoutPcs))};
+                                      QString::number(int(u.withoutPcs)),
+                                      text(phrases, u.runnerUp),
+                                      QString::number(u.runnerMargin, 'f', 4)};
             out << columns.join('\t') << '\n';
         }
     }

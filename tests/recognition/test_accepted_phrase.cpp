@@ -1,7 +1,8 @@
 // Which phrase an utterance's scores select: the garbage grammar's phrase when
 // it scores well enough, else the plain grammar's when it passes every check;
 // either way only when each of its words holds against the phone loop on its
-// own frames.
+// own frames, and the plain grammar's phrase only when it leads the best other
+// phrase.
 
 #include "recognition/engine/SpeechDecoder.h"
 
@@ -112,12 +113,47 @@ private slots:
         r = base;
         r.plainWords.clear();
         QTest::newRow("no word scores") << r << -1;
+
+        // The plain grammar's phrase, taken, must lead the best other phrase.
+        r = base;
+        r.runnerUp = 7;
+        r.runnerMargin = s.runnerUpFloor + 0.5;
+        QTest::newRow("the phrase leads the runner-up") << r << 3;
+        r.runnerMargin = s.runnerUpFloor - 0.5;
+        QTest::newRow("the runner-up close behind") << r << -1;
+        r = both;
+        r.plainRatio = -5.0;
+        r.runnerMargin = s.runnerUpFloor - 0.5;
+        QTest::newRow("both grammars found it, the runner-up close behind") << r << -1;
+        r = garbage;
+        r.ratio = s.ratioFloor + 1;
+        r.runnerMargin = s.runnerUpFloor - 0.5;
+        QTest::newRow("the garbage grammar's phrase, not the plain one: no runner-up check") << r << 5;
     }
     void checks()
     {
         QFETCH(UtteranceResult, result);
         QFETCH(int, phrase);
         QCOMPARE(acceptedPhrase(result, DecoderSettings{}), phrase);
+    }
+
+    // The runner-up's floor moves with the sensitivity step, and off is off.
+    void runnerUpFloorMovesWithTheStep()
+    {
+        DecoderSettings s;
+        UtteranceResult r = verifiedPlainPhrase();
+        r.runnerUp = 7;
+        r.runnerMargin = s.runnerUpFloor + 0.1;
+        s.sensitivity = kSensitivitySteps;
+        QCOMPARE(acceptedPhrase(r, s), -1);
+        r.runnerMargin = s.runnerUpFloor - 0.1;
+        s.sensitivity = 1;
+        QCOMPARE(acceptedPhrase(r, s), 3);
+        s.sensitivity = 0;
+        QCOMPARE(acceptedPhrase(r, s), -1);
+        s.runnerUpFloor = -1.0;
+        r.runnerMargin = -5.0;
+        QCOMPARE(acceptedPhrase(r, s), 3);
     }
 
     // A word's score is its own acoustic score against the phone loop's over

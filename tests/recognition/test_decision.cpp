@@ -2,8 +2,9 @@
 // by espeak-ng and heard through the decoder's own path: accented voices are
 // taken; a one-word change and a PCS followed by words that are no command
 // are refused; a command's words without its PCS are refused and told as
-// such; the sensitivity steps take more the lower they go; over loud noise a
-// long command is taken and one-word changes are not.
+// such; a phrase that barely leads another is refused; the sensitivity steps
+// take more the lower they go; over loud noise a long command is taken and
+// one-word changes are not.
 
 #include "SpeechFixture.h"
 #include "recognition/audio/AudioFile.h"
@@ -18,6 +19,9 @@ namespace {
 
 const QStringList kFlight{"autopilot on", "landing gear down", "landing gear up", "flaps down",
                           "eject",        "deploy sentry",     "jetpack",         "open map"};
+const QStringList kMedia{"play music",   "pause",       "next song",      "previous song",  "shuffle on",
+                         "shuffle off",  "go back",     "show lyrics",    "like this song", "play the radio",
+                         "add to queue", "full screen", "change speaker", "louder",         "quieter"};
 const QStringList kSoldier{"okay soldier fire", "okay soldier reload", "okay soldier take cover",
                            "okay soldier hold position", "okay soldier grenade"};
 
@@ -190,6 +194,43 @@ private slots:
         QCOMPARE(::selected(kFlight, heard(kFlight, files[0], 0)), QStringList{"landing gear up"});
         const QString oneWord = m_fixture.speak("steps-one-word", "autopilot off");
         QCOMPARE(::selected(kFlight, heard(kFlight, oneWord, kSensitivitySteps)), QStringList{});
+    }
+
+    // A phrase is taken only when it leads every other phrase on the same
+    // frames: where the plain grammar's best barely beats another phrase,
+    // either could have been said ("go back" by this voice: "show lyrics",
+    // typed without the check). A command with a near twin in the list is
+    // still taken where it leads clearly.
+    void closeRival_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("voice");
+        QTest::addColumn<QStringList>("selected");
+        QTest::newRow("go back, heard as show lyrics")
+            << "go back" << QStringList{"-v", "en-us+f3", "-s", "140"} << QStringList{};
+        QTest::newRow("shuffle on, beside shuffle off")
+            << "shuffle on" << QStringList{"-v", "en-us+f3", "-s", "140"} << QStringList{"shuffle on"};
+        QTest::newRow("shuffle off, beside shuffle on")
+            << "shuffle off" << QStringList{"-v", "en-gb-x-gbcwmd+m4", "-s", "165"} << QStringList{"shuffle off"};
+    }
+    void closeRival()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, voice);
+        QFETCH(QStringList, selected);
+        const AudioFileResult audio =
+            readAudioFile(m_fixture.speak(QString("rival ") + QTest::currentDataTag(), text, voice));
+        QVERIFY2(audio.error.isEmpty(), qPrintable(audio.error));
+        const std::vector<UtteranceResult> results = heard(kMedia, audio.samples, DecoderSettings{});
+        QVERIFY2(!results.empty(), "nothing was heard");
+        DecoderSettings unchecked;
+        unchecked.runnerUpFloor = -1.0;
+        const QStringList without = ::selected(kMedia, heard(kMedia, audio.samples, unchecked));
+        QCOMPARE(::selected(kMedia, results), selected);
+        if (selected.isEmpty()) {
+            QCOMPARE(without.size(), 1);
+            QVERIFY(without.front() != text);
+        }
     }
 
     // Over loud pink noise (5 dB below the speech) a command long enough to

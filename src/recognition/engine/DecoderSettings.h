@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 // Steps of DecoderSettings::sensitivity, from 1 (fewest misses) to
@@ -69,11 +70,18 @@ struct DecoderSettings {
     // the check off.
     double wordFloor = -40.0;
     double minWordFramesPerPhone = 2.0;
+    // A phrase the plain grammar found, when taken, must lead the best other
+    // phrase on the same frames by this much (score units per frame of its
+    // words): a phrase that barely beats another was as likely the other, or
+    // neither ("build farm" for "build barracks", the PCS before other words).
+    // A floor below 0 turns it off.
+    double runnerUpFloor = 2.0;
     // How readily a phrase is taken: a step from 1 to kSensitivitySteps; 0:
     // kCalibratedSensitivity, the floors above as they stand. Each step above
     // it raises ratioFloor, candidatePlainFloor and verifyFloor by
-    // sensitivityShift (score units per frame) and wordFloor by twice that,
-    // for fewer false commands; each step below lowers them, for fewer misses.
+    // sensitivityShift (score units per frame), wordFloor by twice that and
+    // runnerUpFloor by a quarter of it, for fewer false commands; each step
+    // below lowers them, for fewer misses.
     int sensitivity = 0;
     double sensitivityShift = 2.0;
     // Frames (10 ms) of voiced sound an utterance needs to select anything or
@@ -132,5 +140,10 @@ struct UtteranceResult {
     int barePhrase = -1;                   // the phrase whose words after the PCS the Bare search found
     double bareLead = 0.0;   // (that search's score - the plain grammar's) per frame; inf: no plain phrase
     bool withoutPcs = false; // refused: barePhrase's words were heard, its PCS was not
-    int64_t endSample = 0;   // stream position at which the result was decided
+    // The best phrase but plainCandidate, searched only when plainCandidate
+    // passed every other check; -1 when not searched or none.
+    int runnerUp = -1;
+    // (plainCandidate's score - runnerUp's) per frame of plainCandidate's words; inf: not searched.
+    double runnerMargin = std::numeric_limits<double>::infinity();
+    int64_t endSample = 0; // stream position at which the result was decided
 };

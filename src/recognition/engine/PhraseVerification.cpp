@@ -61,6 +61,28 @@ int phonesAfter(const std::vector<WordScore> &words, int skip)
     return phones;
 }
 
+// The phrase the floors and limits select, moved by shift, or -1.
+int phraseOverFloors(const UtteranceResult &r, const DecoderSettings &s, double shift)
+{
+    const bool longPhrase =
+        s.longPhrasePlainFloor <= 0.0 && phonesAfter(r.plainWords, r.pcsWords) >= s.longPhrasePhones;
+    const double plainFloor = longPhrase ? s.longPhrasePlainFloor : s.candidatePlainFloor;
+    const bool plainAgrees =
+        s.candidatePlainFloor > 0.0 || r.plainCandidate != r.candidate || r.plainRatio >= plainFloor + shift;
+    if (r.candidate >= 0 && r.ratio >= s.ratioFloor + shift && plainAgrees && wordsPass(r.candidateWords, s))
+        return r.candidate;
+    // The phone loop must hear speech: on noise alone it scores no better than
+    // a phrase that leaves nearly everything to the noise model.
+    if (r.plainCandidate < 0 || r.phones <= 0 || s.verifyFloor > 0.0 || r.loopFrames < kMinSpeechFrames)
+        return -1;
+    const double framesPerPhone = double(r.wordFrames) / r.phones;
+    if (r.plainRatio >= s.verifyFloor + shift && framesPerPhone >= s.minFramesPerPhone &&
+        framesPerPhone <= s.maxFramesPerPhone && r.frames - r.wordFrames <= s.maxOutsideFrames &&
+        r.loopFrames - r.wordFrames <= s.maxUncoveredFrames && wordsPass(r.plainWords, s))
+        return r.plainCandidate;
+    return -1;
+}
+
 } // namespace
 
 std::vector<WordScore> wordScores(const SearchResult &phrase, const SearchResult &loop,
@@ -91,23 +113,11 @@ int acceptedPhrase(const UtteranceResult &r, const DecoderSettings &s)
     if (r.voicedFrames < s.minVoicedFrames)
         return -1;
     const double shift = floorShift(s);
-    const bool longPhrase =
-        s.longPhrasePlainFloor <= 0.0 && phonesAfter(r.plainWords, r.pcsWords) >= s.longPhrasePhones;
-    const double plainFloor = longPhrase ? s.longPhrasePlainFloor : s.candidatePlainFloor;
-    const bool plainAgrees =
-        s.candidatePlainFloor > 0.0 || r.plainCandidate != r.candidate || r.plainRatio >= plainFloor + shift;
-    if (r.candidate >= 0 && r.ratio >= s.ratioFloor + shift && plainAgrees && wordsPass(r.candidateWords, s))
-        return r.candidate;
-    // The phone loop must hear speech: on noise alone it scores no better than
-    // a phrase that leaves nearly everything to the noise model.
-    if (r.plainCandidate < 0 || r.phones <= 0 || s.verifyFloor > 0.0 || r.loopFrames < kMinSpeechFrames)
+    const int phrase = phraseOverFloors(r, s, shift);
+    if (phrase >= 0 && phrase == r.plainCandidate && s.runnerUpFloor >= 0.0 &&
+        r.runnerMargin < s.runnerUpFloor + shift / 4)
         return -1;
-    const double framesPerPhone = double(r.wordFrames) / r.phones;
-    if (r.plainRatio >= s.verifyFloor + shift && framesPerPhone >= s.minFramesPerPhone &&
-        framesPerPhone <= s.maxFramesPerPhone && r.frames - r.wordFrames <= s.maxOutsideFrames &&
-        r.loopFrames - r.wordFrames <= s.maxUncoveredFrames && wordsPass(r.plainWords, s))
-        return r.plainCandidate;
-    return -1;
+    return phrase;
 }
 
 bool pcsNotSaid(const UtteranceResult &r, const DecoderSettings &s)

@@ -6,7 +6,9 @@
 #include "recognition/engine/SpeechSearches.h"
 
 // The phrase an utterance selects under settings' floors and limits (moved
-// by its sensitivity step), or -1.
+// by its sensitivity step), or -1; the plain grammar's phrase must also lead
+// the best other phrase by runnerUpFloor, once that lead is searched (an
+// infinite runnerMargin: not yet).
 int acceptedPhrase(const UtteranceResult &r, const DecoderSettings &settings);
 
 // Whether r's words were said without the PCS: the phrases without it

@@ -407,7 +407,6 @@ UtteranceResult SpeechDecoder::decide()
     }
     if (!d.decodedCurrent)
         d.decodeNow();
-    d.searches.end();
     const auto &searched = d.decoded;
     const SearchResult &garbage = searched[SpeechSearches::Garbage];
     const SearchResult &plain = searched[SpeechSearches::Plain];
@@ -431,6 +430,17 @@ UtteranceResult SpeechDecoder::decide()
     r.voicedFrames = d.voicedFrames;
     r.pcsWords = d.searches.pcsWords();
     r.phrase = acceptedPhrase(r, m_settings);
+    // The plain grammar's phrase, taken, must also lead the best other phrase
+    // on the same frames: searched only now, for the few utterances taken.
+    if (r.phrase >= 0 && r.phrase == r.plainCandidate && r.wordFrames > 0) {
+        const SearchResult runner = d.searches.runnerUp(plain.words);
+        r.runnerUp = d.phraseByKey.value(runner.words, -1);
+        if (r.runnerUp >= 0) {
+            r.runnerMargin = double(plain.score - runner.score) / r.wordFrames;
+            r.phrase = acceptedPhrase(r, m_settings);
+        }
+    }
+    d.searches.end();
     // The phrases without their PCS, on the same frames: a phrase whose words
     // were said without the PCS scores better there than any whole phrase.
     const SearchResult &bare = searched[SpeechSearches::Bare];

@@ -272,7 +272,9 @@ struct SpeechSearches::Impl {
     std::array<QByteArray, kKinds> names;
     QStringList phoneWords;
     int serial = 0;
-    int pcsWords = 0;             // > 0: the Bare search is there
+    int pcsWords = 0; // > 0: the Bare search is there
+    std::vector<GrammarPhrase> phrases;
+    QHash<QString, int> phraseOf; // a phrase's words, joined, to its index
     std::vector<float> utterance; // the frames fed since begin(), ncep values each
     std::vector<mfcc_t> scratch;
     // Where the shared decoder writes each utterance's senone scores: a folder
@@ -280,9 +282,12 @@ struct SpeechSearches::Impl {
     // one, a temporary folder kept while the model is loaded.
     QString scoreDir;
     std::unique_ptr<QTemporaryDir> keptScores;
+    QString keptScoreFile; // the scores of the utterance decoded last, until it ends
+    int decodedFrames = 0; // without a shared model: how many frames were decoded last
 
     ~Impl()
     {
+        dropScores();
         if (feOut)
             ckd_free_2d(feOut);
         if (fe)
@@ -314,6 +319,15 @@ struct SpeechSearches::Impl {
         if (!keptScores)
             QDir().mkdir(scoreDir);
     }
+    // Forgets the last decode's frames and removes its scores, if any.
+    void dropScores()
+    {
+        decodedFrames = 0;
+        if (keptScoreFile.isEmpty())
+            return;
+        keptScoreFile.clear();
+        removeScores();
+    }
     void removeScores() const
     {
         QDir dir(scoreDir);
@@ -335,14 +349,31 @@ struct SpeechSearches::Impl {
         }
         return {};
     }
+    // Makes the Runner search of every phrase but the one words name; false
+    // when there is no such phrase or no other.
+    bool setRunner(const QString &words)
+    {
+        const int chosen = phraseOf.value(words, -1);
+        if (chosen < 0 || phrases.size() < 2)
+            return false;
+        std::vector<GrammarPhrase> others = phrases;
+        others.erase(others.begin() + chosen);
+        ps_decoder_t *ps = decoder(Runner);
+        // A search cannot be replaced while it is the current one.
+        names[Runner] = "runner" + QByteArray::number(++runnerSerial % 2);
+        setBeams(ps_get_config(ps), settings.checkBeam, settings.checkBeam);
+        return setGrammar(ps, names[Runner].constData(),
+                          phraseGrammar(ps, names[Runner].constData(), others, {}, settings)) >= 0;
+    }
+    int runnerSerial = 0;
     // Decodes the kept frames with one search, with the utterance's own
     // cepstral mean, as the model was trained.
-    SearchResult decodeFrames(int kind)
+    SearchResult decodeFrames(int kind, int count)
     {
         ps_decoder_t *ps = decoder(kind);
         ps_set_search(ps, names[size_t(kind)].constData());
         ps_start_utt(ps);
-        process(ps, utterance.data(), int(utterance.size() / size_t(ncep)), true);
+        process(ps, utterance.data(), count, true);
         ps_end_utt(ps);
         return resultOf(ps);
     }
@@ -385,7 +416,7 @@ QString SpeechSearches::load(const DecoderSettings &settings)
         }
         d.decoders.push_back(std::move(ps));
     }
-    d.names = {"garbage", "plain", kLoopSearch, "bare"};
+    d.names = {"garbage", "plain", kLoopSearch, "bare", "runner"};
     d.phoneWords = addPhoneWords(d.decoder(Loop));
     setBeams(ps_get_config(d.decoder(Loop)), settings.loopBeam, settings.loopBeam);
     if (d.phoneWords.isEmpty() || (!d.shared() && addPhoneWords(d.decoder(Garbage)).isEmpty()) ||
@@ -427,6 +458,7 @@ bool SpeechSearches::addWord(const QString &word, const QStringList &pronunciati
     if (!d.shared()) {
         targets.push_back(d.decoder(Plain));
         targets.push_back(d.decoder(Bare));
+        targets.push_back(d.decoder(Runner));
     }
     bool ok = true;
     for (ps_decoder_t *ps : targets) {
@@ -463,6 +495,10 @@ QString SpeechSearches::setPhrases(const std::vector<GrammarPhrase> &phrases)
     if (setGrammar(p, d.names[Plain].constData(), alone) < 0)
         return QStringLiteral("The phrases could not be turned into a grammar.");
     d.pcsWords = sharedLeadingWords(phrases);
+    d.phrases = phrases;
+    d.phraseOf.clear();
+    for (size_t i = 0; i < phrases.size(); ++i)
+        d.phraseOf.insert(phrases[i].words.join(QLatin1Char(' ')), int(i));
     if (d.pcsWords > 0) {
         d.names[Bare] = "bare" + suffix;
         ps_decoder_t *b = d.decoder(Bare);
@@ -510,6 +546,7 @@ int SpeechSearches::cepstrumSize() const
 void SpeechSearches::begin()
 {
     Impl &d = *m_impl;
+    d.dropScores();
     fe_start_utt(d.fe);
     d.utterance.clear();
 }
@@ -523,6 +560,7 @@ void SpeechSearches::feed(const float *frames, int count)
 
 void SpeechSearches::discard()
 {
+    m_impl->dropScores();
     m_impl->utterance.clear();
     m_impl->utterance.shrink_to_fit();
 }
@@ -530,6 +568,7 @@ void SpeechSearches::discard()
 void SpeechSearches::keepLast(int count)
 {
     Impl &d = *m_impl;
+    d.dropScores();
     const size_t keep = size_t(std::max(0, count)) * size_t(d.ncep);
     if (keep < d.utterance.size())
         d.utterance.erase(d.utterance.begin(), d.utterance.end() - ptrdiff_t(keep));
@@ -549,25 +588,38 @@ std::array<SearchResult, SpeechSearches::kKinds> SpeechSearches::decode()
     if (d.shared()) {
         // The garbage search scores every senone of every frame; the others
         // read those scores back.
+        d.dropScores();
         d.makeScoreDir();
-        results[Garbage] = d.decodeFrames(Garbage);
+        results[Garbage] = d.decodeFrames(Garbage, frameCount());
         const QString scores = d.lastScores();
         results[Plain] = d.decodeScores(Plain, scores);
         results[Loop] = d.decodeScores(Loop, scores);
         if (d.pcsWords > 0)
             results[Bare] = d.decodeScores(Bare, scores);
-        d.removeScores();
+        // Kept for runnerUp() until the utterance ends or is decoded again.
+        d.keptScoreFile = scores;
     } else {
         for (int kind = 0; kind < kKinds; ++kind)
-            if (kind != Bare || d.pcsWords > 0)
-                results[size_t(kind)] = d.decodeFrames(kind);
+            if ((kind != Bare || d.pcsWords > 0) && kind != Runner)
+                results[size_t(kind)] = d.decodeFrames(kind, frameCount());
+        d.decodedFrames = frameCount();
     }
     return results;
+}
+
+SearchResult SpeechSearches::runnerUp(const QString &words)
+{
+    Impl &d = *m_impl;
+    if ((d.shared() ? d.keptScoreFile.isEmpty() : d.decodedFrames == 0) || !d.setRunner(words))
+        return {};
+    // On the frames of that decode, though more may have come since.
+    return d.shared() ? d.decodeScores(Runner, d.keptScoreFile) : d.decodeFrames(Runner, d.decodedFrames);
 }
 
 void SpeechSearches::end()
 {
     Impl &d = *m_impl;
+    d.dropScores();
     std::vector<mfcc_t> last(size_t(d.ncep));
     int32 n = 0;
     fe_end_utt(d.fe, last.data(), &n);

@@ -6,14 +6,16 @@
 // - Plain: the phrases alone;
 // - Loop: a free loop of the same single phones, the yardstick of a score;
 // - Bare: only when every phrase begins with the same words (a PCS), the
-//   phrases without them: a phrase said without its PCS scores better there.
+//   phrases without them: a phrase said without its PCS scores better there;
+// - Runner: every phrase but one, made for an utterance on request
+//   (runnerUp()): how far the best other phrase falls behind that one.
 // An utterance's frames are kept until speech ends and then decoded whole,
 // with the utterance's own cepstral mean, as the model was trained: the first
 // utterance is heard as well as any later one, and a change of room or
 // microphone does not linger. The garbage search scores every senone of every
-// frame and the decoder writes those scores to a file; the other two searches
+// frame and the decoder writes those scores to a file; the other searches
 // read them back instead of computing them again. The file's folder exists
-// only while an utterance is decoded (in the user's private scratch folder):
+// only from an utterance's decoding to its end (in the user's private scratch folder):
 // nothing stays on disk between utterances, nor after a process that ends
 // without cleaning up.
 // With DecoderSettings::sharedModel off, each search has its own decoder and
@@ -50,8 +52,8 @@ struct SearchResult {
 
 class SpeechSearches {
 public:
-    enum Kind { Garbage, Plain, Loop, Bare };
-    static constexpr int kKinds = 4;
+    enum Kind { Garbage, Plain, Loop, Bare, Runner };
+    static constexpr int kKinds = 5;
 
     SpeechSearches();
     ~SpeechSearches();
@@ -88,8 +90,11 @@ public:
     void keepLast(int count);
     int frameCount() const;
     // The results of every search on the frames fed since begin(), each
-    // decoded with the utterance's own cepstral mean.
+    // decoded with the utterance's own cepstral mean; the Runner's is empty.
     std::array<SearchResult, kKinds> decode();
+    // The Runner search on the frames last decoded, over every phrase but the
+    // one whose words (joined by spaces) are given; empty when there is none.
+    SearchResult runnerUp(const QString &words);
     void end();
 
 private:
