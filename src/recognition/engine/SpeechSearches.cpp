@@ -598,6 +598,8 @@ std::array<SearchResult, SpeechSearches::kKinds> SpeechSearches::decode()
             results[Bare] = d.decodeScores(Bare, scores);
         // Kept for runnerUp() until the utterance ends or is decoded again.
         d.keptScoreFile = scores;
+        if (scores.isEmpty())
+            d.removeScores();
     } else {
         for (int kind = 0; kind < kKinds; ++kind)
             if ((kind != Bare || d.pcsWords > 0) && kind != Runner)

@@ -19,7 +19,7 @@
 // nothing stays on disk between utterances, nor after a process that ends
 // without cleaning up.
 // With DecoderSettings::sharedModel off, each search has its own decoder and
-// model and computes its own scores (the same decisions, three models in memory).
+// model and computes its own scores (the same decisions, a model per search in memory).
 
 #include "recognition/engine/DecoderSettings.h"
 
