@@ -359,13 +359,13 @@ struct SpeechSearches::Impl {
         std::vector<GrammarPhrase> others = phrases;
         others.erase(others.begin() + chosen);
         ps_decoder_t *ps = decoder(Runner);
-        // A search cannot be replaced while it is the current one.
-        names[Runner] = "runner" + QByteArray::number(++runnerSerial % 2);
         setBeams(ps_get_config(ps), settings.checkBeam, settings.checkBeam);
         return setGrammar(ps, names[Runner].constData(),
                           phraseGrammar(ps, names[Runner].constData(), others, {}, settings)) >= 0;
     }
-    int runnerSerial = 0;
+    // Frees the Runner search: with many phrases it holds megabytes, and the
+    // next one is made for another phrase anyway.
+    void unsetRunner() { ps_unset_search(decoder(Runner), names[Runner].constData()); }
     // Decodes the kept frames with one search, with the utterance's own
     // cepstral mean, as the model was trained.
     SearchResult decodeFrames(int kind, int count)
@@ -615,7 +615,10 @@ SearchResult SpeechSearches::runnerUp(const QString &words)
     if ((d.shared() ? d.keptScoreFile.isEmpty() : d.decodedFrames == 0) || !d.setRunner(words))
         return {};
     // On the frames of that decode, though more may have come since.
-    return d.shared() ? d.decodeScores(Runner, d.keptScoreFile) : d.decodeFrames(Runner, d.decodedFrames);
+    const SearchResult result =
+        d.shared() ? d.decodeScores(Runner, d.keptScoreFile) : d.decodeFrames(Runner, d.decodedFrames);
+    d.unsetRunner();
+    return result;
 }
 
 void SpeechSearches::end()
