@@ -94,6 +94,10 @@ trayer_pid=$!
 wait_for 300 has_panel || { cat "$work/trayer.log"; fail "trayer did not start"; }
 openbox >"$work/openbox.log" 2>&1 &
 wm_pid=$!
+# Tellwick starts once openbox runs, as on a desktop: a window mapped while
+# openbox is still starting may be left unmanaged.
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_for 300 wm_running || { cat "$work/openbox.log"; fail "openbox did not start"; }
 "$folder/Tellwick" >"$work/tellwick.log" 2>&1 &
 tellwick_pid=$!
 wait_for 300 has_main_window || fail "no main window"
