@@ -22,7 +22,7 @@ public:
     explicit TestKeyboard(_XDisplay *display) : m_display(display) {}
 
     // Gives the XTEST keyboard the user's keymap where it has another, and
-    // returns the XKB device spec of the keymap XTest's keys go through: the
+    // returns the XKB device ID of the keymap XTest's keys go through: the
     // XTEST keyboard's, or the core keyboard's where the server has no XInput 2
     // to name the devices.
     unsigned follow();
