@@ -3,6 +3,7 @@
 // its own, "spoken reply": starting it can take seconds (speech-dispatcher is
 // started on the first connection), and the window must not stop meanwhile.
 #include "ui/feedback/SpokenReply.h"
+#include "ui/feedback/backends/ReplyTurn.h"
 
 #include <QPointer>
 #include <QTextToSpeech>
@@ -13,11 +14,6 @@
 
 namespace {
 
-// A reply that has not begun after this long will not (the engine is stuck or
-// still starting); one that has begun is a phrase and ends long before its limit.
-constexpr int kStartLimitMs = 8000;
-constexpr int kSpeakLimitMs = 15000;
-
 QString engineName()
 {
     return QStringLiteral(TELLWICK_SPEECH_ENGINE);
@@ -25,17 +21,17 @@ QString engineName()
 
 class QtSpeechReply : public SpokenReply {
 public:
-    QtSpeechReply() : m_limit(new QTimer(this))
+    QtSpeechReply()
+        : m_turn(
+              [this] {
+                  if (QTextToSpeech *speech = m_speech)
+                      QMetaObject::invokeMethod(
+                          speech, [speech] { speech->stop(); }, Qt::QueuedConnection);
+              },
+              [this] { emit finished(); })
     {
         m_thread.setObjectName(QStringLiteral("spoken reply"));
         m_anchor.moveToThread(&m_thread);
-        m_limit->setSingleShot(true);
-        connect(m_limit, &QTimer::timeout, this, [this] {
-            if (QTextToSpeech *speech = m_speech)
-                QMetaObject::invokeMethod(
-                    speech, [speech] { speech->stop(); }, Qt::QueuedConnection);
-            finish();
-        });
     }
 
     ~QtSpeechReply() override
@@ -91,9 +87,7 @@ public:
             QTimer::singleShot(0, this, [this] { emit finished(); });
             return;
         }
-        m_pending = true;
-        m_begun = false;
-        m_limit->start(kStartLimitMs);
+        m_turn.begin();
         prepare();
         if (m_speech)
             speak(text);
@@ -115,31 +109,17 @@ private:
             fail(QStringLiteral("the speech engine failed"));
             return;
         }
-        if (!m_pending)
-            return;
-        if (state == QTextToSpeech::Speaking) {
-            if (!m_begun)
-                m_limit->start(kSpeakLimitMs);
-            m_begun = true;
-        } else if (state == QTextToSpeech::Ready && m_begun) {
-            finish();
-        }
+        if (state == QTextToSpeech::Speaking)
+            m_turn.sounding();
+        else if (state == QTextToSpeech::Ready && m_turn.sounded())
+            m_turn.end();
     }
 
     void fail(const QString &error)
     {
         m_error = error;
         m_waiting.clear();
-        finish();
-    }
-
-    void finish()
-    {
-        m_limit->stop();
-        if (!m_pending)
-            return;
-        m_pending = false;
-        emit finished();
+        m_turn.end();
     }
 
     // The thread's own object, through which work is handed to the thread.
@@ -147,11 +127,9 @@ private:
     } m_anchor;
     QThread m_thread;
     QPointer<QTextToSpeech> m_speech; // lives in m_thread
-    QTimer *m_limit;
+    ReplyTurn m_turn;
     QString m_waiting;
     QString m_error;
-    bool m_pending = false;
-    bool m_begun = false;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 // Qt's event loop watches. A reply that never begins or never ends is given up
 // after a limit, so Tellwick is never left deaf.
 #include "ui/feedback/SpokenReply.h"
+#include "ui/feedback/backends/ReplyTurn.h"
 
 #include <QTimer>
 #include <QWinEventNotifier>
@@ -14,9 +15,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kStartLimitMs = 8000;
-constexpr int kSpeakLimitMs = 15000;
 
 QString hresultText(HRESULT result)
 {
@@ -86,16 +84,16 @@ void clearEvent(SPEVENT &event)
 
 class SapiSpokenReply : public SpokenReply {
 public:
-    SapiSpokenReply() : m_limit(new QTimer(this))
+    SapiSpokenReply()
+        : m_turn(
+              [this] {
+                  if (m_voice.get())
+                      m_voice->Speak(nullptr, SPF_PURGEBEFORESPEAK, nullptr);
+              },
+              [this] { emit finished(); })
     {
         // The window's thread is COM's already (Qt's Windows platform starts it); this keeps it so.
         m_comStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-        m_limit->setSingleShot(true);
-        connect(m_limit, &QTimer::timeout, this, [this] {
-            if (m_voice.get())
-                m_voice->Speak(nullptr, SPF_PURGEBEFORESPEAK, nullptr);
-            finish();
-        });
     }
 
     ~SapiSpokenReply() override
@@ -148,14 +146,13 @@ public:
             QTimer::singleShot(0, this, [this] { emit finished(); });
             return;
         }
-        m_pending = true;
-        m_limit->start(kStartLimitMs);
+        m_turn.begin();
         const std::wstring wide = text.toStdWString();
         ULONG stream = 0;
         const HRESULT result = m_voice->Speak(wide.c_str(), SPF_ASYNC | SPF_PURGEBEFORESPEAK | SPF_IS_NOT_XML, &stream);
         if (FAILED(result)) {
             m_error = QStringLiteral("the Windows voice could not speak, %1").arg(hresultText(result));
-            finish();
+            m_turn.end();
             return;
         }
         m_stream = stream;
@@ -171,30 +168,20 @@ private:
             const auto id = static_cast<SPEVENTENUM>(event.eEventId);
             const ULONG stream = event.ulStreamNum;
             clearEvent(event);
-            if (!m_pending || stream != m_stream) // a reply cut short by a newer one
+            if (!m_turn.pending() || stream != m_stream) // a reply cut short by a newer one
                 continue;
             if (id == SPEI_START_INPUT_STREAM)
-                m_limit->start(kSpeakLimitMs);
+                m_turn.sounding();
             else if (id == SPEI_END_INPUT_STREAM)
-                finish();
+                m_turn.end();
         }
-    }
-
-    void finish()
-    {
-        m_limit->stop();
-        if (!m_pending)
-            return;
-        m_pending = false;
-        emit finished();
     }
 
     ComPtr<ISpVoice> m_voice;
     QWinEventNotifier *m_notifier = nullptr;
-    QTimer *m_limit;
+    ReplyTurn m_turn;
     QString m_error;
     ULONG m_stream = 0;
-    bool m_pending = false;
     bool m_comStarted = false;
 };
 
