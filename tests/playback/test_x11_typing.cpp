@@ -2,6 +2,7 @@
 // it receives into a file, on single and two-group layouts, with dead keys and
 // with the lock keys on.
 #include "XDisplayHelpers.h"
+#include "XtermRecorder.h"
 #include "playback/QtPlayback.h"
 
 #include <QtTest>
@@ -15,12 +16,8 @@ private slots:
     void clientReceivesText();
 
 private:
-    QString received();
-
     QTemporaryDir m_dir;
-    QString m_typedPath;
-    QProcess m_xterm;
-    qint64 m_consumed = 0;
+    XtermRecorder m_xterm;
 };
 
 void TestX11Typing::initTestCase()
@@ -28,37 +25,15 @@ void TestX11Typing::initTestCase()
     QVERIFY(m_dir.isValid());
     QVERIFY(xtest::holdServer());
     QVERIFY(xtest::setLayout("us"));
-    m_typedPath = m_dir.filePath("typed.txt");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LC_ALL", "C.UTF-8");
-    m_xterm.setProcessEnvironment(env);
-    m_xterm.start("xterm",
-                  {"-u8", "-geometry", "80x10+0+0", "-e", "sh", "-c", "stty -echo; exec cat > \"$0\"", m_typedPath});
-    QVERIFY(m_xterm.waitForStarted());
-    // The file appears once the shell has turned echo off and cat is about to read.
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_typedPath), 15000);
-
-    QProcess search;
-    search.start("xdotool", {"search", "--sync", "--pid", QString::number(m_xterm.processId())});
-    QVERIFY(search.waitForFinished(15000));
-    const QString window = QString::fromUtf8(search.readAllStandardOutput()).split('\n').value(0).trimmed();
-    QVERIFY2(!window.isEmpty(), "the xterm window did not appear");
-    QCOMPARE(QProcess::execute("xdotool", {"windowfocus", "--sync", window}), 0);
+    const QString error = m_xterm.start(m_dir.filePath("typed.txt"), env, 15000);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 void TestX11Typing::cleanupTestCase()
 {
-    m_xterm.kill();
-    m_xterm.waitForFinished();
-}
-
-QString TestX11Typing::received()
-{
-    QFile file(m_typedPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    file.seek(m_consumed);
-    return QString::fromUtf8(file.readAll());
+    m_xterm.stop();
 }
 
 namespace {
@@ -162,11 +137,7 @@ void TestX11Typing::clientReceivesText()
     QVERIFY(xtest::setLayout(layouts, options));
     QVERIFY(xtest::lockKeyboard(group, locks));
     PlayCommand(command);
-    // The terminal hands cat a line at the Enter that ends every command.
-    QTRY_VERIFY_WITH_TIMEOUT(received().endsWith('\n'), 10000);
-    const QString got = received();
-    m_consumed += got.toUtf8().size();
-    QCOMPARE(got, text);
+    QCOMPARE(m_xterm.takeLine(10000), text);
     QCOMPARE(xtest::lockedModifiers() & (kShiftLock | kCapsLock), locks); // left as the user set it
 }
 

@@ -6,6 +6,7 @@
 // state, after the user's last key came from the compositor's keyboard (the
 // core keyboard then shows the compositor's layout) or from another program's
 // XTest key (the core keyboard then shows the US map too).
+#include "XtermRecorder.h"
 #include "XwaylandKeyboards.h"
 #include "playback/QtPlayback.h"
 #include "playback/backends/X11Keyboard.h"
@@ -48,17 +49,14 @@ private slots:
 private:
     bool startCompositor(const QString &layout);
     void stopCompositor();
-    QString received();
     QString typed(const QString &command);
 
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_compositor;
-    QProcess m_xterm;
+    XtermRecorder m_xterm;
     QString m_layout;
     QString m_host;
     QString m_display;
-    QString m_typedPath;
-    qint64 m_consumed = 0;
 };
 
 void TestXwaylandTyping::initTestCase()
@@ -74,8 +72,7 @@ void TestXwaylandTyping::cleanupTestCase()
 void TestXwaylandTyping::stopCompositor()
 {
     playback::setKeyboardBackend(nullptr);
-    m_xterm.kill();
-    m_xterm.waitForFinished();
+    m_xterm.stop();
     xwayland::releaseDisplay();
     if (m_compositor) {
         m_compositor->terminate();
@@ -119,56 +116,23 @@ bool TestXwaylandTyping::startCompositor(const QString &layout)
         return false;
     }
 
-    m_typedPath = m_dir.filePath(layout + "-typed.txt");
-    m_consumed = 0;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", m_display);
     env.insert("LC_ALL", "C.UTF-8");
     env.remove("WAYLAND_DISPLAY");
-    m_xterm.setProcessEnvironment(env);
-    m_xterm.start("xterm",
-                  {"-u8", "-geometry", "80x10+0+0", "-e", "sh", "-c", "stty -echo; exec cat > \"$0\"", m_typedPath});
-    if (!m_xterm.waitForStarted())
-        return false;
-    // The file appears once the shell has turned echo off and cat is about to read.
-    clock.restart();
-    while (!QFile::exists(m_typedPath) && clock.elapsed() < 30000)
-        QTest::qWait(50);
-    QProcess search;
-    search.setProcessEnvironment(env);
-    search.start("xdotool", {"search", "--sync", "--pid", QString::number(m_xterm.processId())});
-    if (!search.waitForFinished(30000))
-        return false;
-    const QString window = QString::fromUtf8(search.readAllStandardOutput()).split('\n').value(0).trimmed();
-    if (window.isEmpty() || run("xdotool", {"windowfocus", "--sync", window}, m_display) != 0) {
-        qWarning("the xterm window did not appear under XWayland");
+    if (const QString error = m_xterm.start(m_dir.filePath(layout + "-typed.txt"), env, 30000); !error.isEmpty()) {
+        qWarning("under XWayland: %s", qPrintable(error));
         return false;
     }
     m_layout = layout;
     return true;
 }
 
-QString TestXwaylandTyping::received()
-{
-    QFile file(m_typedPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    file.seek(m_consumed);
-    return QString::fromUtf8(file.readAll());
-}
-
 // Plays the command, which ends with an Enter, and returns the line the xterm received.
 QString TestXwaylandTyping::typed(const QString &command)
 {
     PlayCommand(command);
-    // The terminal hands cat a line at the Enter that ends every command.
-    QElapsedTimer clock;
-    clock.start();
-    while (!received().endsWith('\n') && clock.elapsed() < 30000)
-        QTest::qWait(20);
-    const QString got = received();
-    m_consumed += got.toUtf8().size();
-    return got;
+    return m_xterm.takeLine(30000);
 }
 
 void TestXwaylandTyping::clientReceivesText_data()
