@@ -6,13 +6,5 @@
 # shellcheck source=wine-test.sh
 source "$(dirname "$0")/wine-test.sh"
 
-folder="$work/Tellwick"
-unpack "$folder"
-cp "$helpers/test_edit_series.exe" "$helpers/Qt6Test.dll" "$folder/"
-# Qt's plain-text test log reaches no terminal under wine: it goes to a file.
-(cd "$folder" && wine test_edit_series.exe -o "$(winepath -w "$work/edit-series.txt"),txt" >"$work/wine.log" 2>&1)
-status=$?
-cat "$work/edit-series.txt" 2>/dev/null | tr -d '\r'
-[ "$status" -eq 0 ] || fail "the edit series failed under wine (exit $status)"
-grep -q '^Totals: [1-9][0-9]* passed, 0 failed' "$work/edit-series.txt" || fail "the edit series did not run"
+run_qt_test test_edit_series "the edit series"
 echo "wine edit series: passed"

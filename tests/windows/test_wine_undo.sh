@@ -6,13 +6,5 @@
 # shellcheck source=wine-test.sh
 source "$(dirname "$0")/wine-test.sh"
 
-folder="$work/Tellwick"
-unpack "$folder"
-cp "$helpers/test_undo.exe" "$helpers/Qt6Test.dll" "$folder/"
-# Qt's plain-text test log reaches no terminal under wine: it goes to a file.
-(cd "$folder" && wine test_undo.exe -o "$(winepath -w "$work/undo.txt"),txt" >"$work/wine.log" 2>&1)
-status=$?
-tr -d '\r' <"$work/undo.txt" 2>/dev/null
-[ "$status" -eq 0 ] || fail "Undo and Redo failed under wine (exit $status)"
-grep -q '^Totals: [1-9][0-9]* passed, 0 failed' "$work/undo.txt" || fail "the Undo tests did not run"
+run_qt_test test_undo "Undo and Redo"
 echo "wine undo: passed"

@@ -32,6 +32,20 @@ unpack() {
   mv "$scratch/Tellwick" "$1"
   rmdir "$scratch"
 }
+# run_qt_test NAME WHAT: runs the Qt test NAME.exe of the helpers folder from a
+# fresh copy of the program folder, and fails, naming WHAT, unless its tests
+# ran and all passed. Qt's plain-text test log reaches no terminal under wine:
+# it goes to a file, printed here.
+run_qt_test() {
+  local folder="$work/Tellwick" log="$work/$1.txt" status
+  unpack "$folder"
+  cp "$helpers/$1.exe" "$helpers/Qt6Test.dll" "$folder/"
+  (cd "$folder" && wine "$1.exe" -o "$(winepath -w "$log"),txt" >"$work/wine.log" 2>&1)
+  status=$?
+  tr -d '\r' <"$log" 2>/dev/null
+  [ "$status" -eq 0 ] || fail "$2 failed under wine (exit $status)"
+  grep -q '^Totals: [1-9][0-9]* passed, 0 failed' "$log" || fail "$2 did not run"
+}
 # The Windows spelling of a path, in the system code page's bytes (Windows-1252).
 windows_path() { winepath -w "$1" 2>/dev/null | iconv -f UTF-8 -t WINDOWS-1252; }
 # X windows of wine's programs by their exact title.
