@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -274,7 +275,6 @@ struct SpeechSearches::Impl {
     int serial = 0;
     int pcsWords = 0; // > 0: the Bare search is there
     std::vector<GrammarPhrase> phrases;
-    QHash<QString, int> phraseOf; // a phrase's words, joined, to its index
     std::vector<float> utterance; // the frames fed since begin(), ncep values each
     std::vector<mfcc_t> scratch;
     // Where the shared decoder writes each utterance's senone scores: a folder
@@ -353,11 +353,13 @@ struct SpeechSearches::Impl {
     // when there is no such phrase or no other.
     bool setRunner(const QString &words)
     {
-        const int chosen = phraseOf.value(words, -1);
-        if (chosen < 0 || phrases.size() < 2)
+        const QStringList chosen = words.split(QLatin1Char(' '));
+        std::vector<GrammarPhrase> others;
+        others.reserve(phrases.size());
+        std::copy_if(phrases.begin(), phrases.end(), std::back_inserter(others),
+                     [&](const GrammarPhrase &p) { return p.words != chosen; });
+        if (others.size() == phrases.size() || others.empty())
             return false;
-        std::vector<GrammarPhrase> others = phrases;
-        others.erase(others.begin() + chosen);
         ps_decoder_t *ps = decoder(Runner);
         setBeams(ps_get_config(ps), settings.checkBeam, settings.checkBeam);
         return setGrammar(ps, names[Runner].constData(),
@@ -496,9 +498,6 @@ QString SpeechSearches::setPhrases(const std::vector<GrammarPhrase> &phrases)
         return QStringLiteral("The phrases could not be turned into a grammar.");
     d.pcsWords = sharedLeadingWords(phrases);
     d.phrases = phrases;
-    d.phraseOf.clear();
-    for (size_t i = 0; i < phrases.size(); ++i)
-        d.phraseOf.insert(phrases[i].words.join(QLatin1Char(' ')), int(i));
     if (d.pcsWords > 0) {
         d.names[Bare] = "bare" + suffix;
         ps_decoder_t *b = d.decoder(Bare);
